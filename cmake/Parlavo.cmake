@@ -1,0 +1,22 @@
+# plv_library(<target> [DEPS <libs...>] [TEST_DEPS <libs...>])
+#
+# One static library per folder: every .cpp in the folder is a source, every
+# .cpp in its tests/ folder goes into one GoogleTest program registered with
+# CTest (run from tests/, so test data lives in tests/data/).
+function(plv_library target)
+  cmake_parse_arguments(A "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${A_DEPS} Threads::Threads)
+
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(PLV_TESTS AND tests)
+    add_executable(${target}_tests ${tests})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${A_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target}_tests PRIVATE
+      PLV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    add_test(NAME ${target} COMMAND ${target}_tests
+             WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  endif()
+endfunction()
