@@ -1,10 +1,12 @@
 #include "framework/core/CString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
 #include "framework/core/Errors.h"
 #include "framework/core/String.h"
+#include "framework/core/StringCore.h"
 #include "framework/core/UnicodeTables.h"
 
 namespace vexa {
@@ -61,17 +63,20 @@ CString::CharCursor CString::CharCursor::overNarrow(const char* text, Position s
 }
 
 CString::CharCursor CString::CharCursor::overSet(const WCharSet& set) {
-    int32_t units = set.count == -1 ? wideLength(set.units) : set.count;
+    if (!set.units) return overWide(nullptr);
+    int32_t units = set.count == -1 ? wideLength(set.units) : std::max(set.count, 0);
     return CharCursor(reinterpret_cast<const uint8_t*>(set.units), units * 2, utf16Encoding(), -1);
 }
 
 CString::CharCursor CString::CharCursor::overSet(const NCharSet& set) {
-    int32_t n = set.count == -1 ? int32_t(std::strlen(set.units)) : set.count;
+    if (!set.units) return overNarrow(nullptr);
+    int32_t n = set.count == -1 ? int32_t(std::strlen(set.units)) : std::max(set.count, 0);
     return CharCursor(reinterpret_cast<const uint8_t*>(set.units), n, latin1Encoding(), n);
 }
 
 CString::CharCursor CString::CharCursor::overSet(const UCharSet& set) {
-    int32_t n = set.count;
+    if (!set.units) return overNarrow(nullptr);
+    int32_t n = std::max(set.count, -1);
     if (n == -1) {
         n = 0;
         while (set.units[n]) ++n;
@@ -111,12 +116,15 @@ void CString::CharCursor::seek(Position p) {
 }
 
 bool CString::CharCursor::refill() {
+    // At the end the window is kept, so that seeking back into it (to rescan a
+    // search text) needs no decoding.
+    if (left != -1 && left < 1) return false;
+    if (nextOffset < 0 || nextOffset > byteLength) return false;
+    if (forward ? nextOffset == byteLength : nextOffset == 0) return false;
     fill = 0;
     index = 0;
     int32_t n = left;
     if (left == -1 || left > windowSize - 1) n = windowSize;
-    if (left != -1 && left < 1) return false;
-    if (nextOffset < 0 || nextOffset > byteLength) return false;
     int32_t decoded = 0;
     if (forward) {
         nextOffset = encoding->decodeChars(codes, n, decoded, data, byteLength, nextOffset, offsets);
@@ -347,29 +355,39 @@ IString::Str CString::slice(int32_t from, int32_t to) const {
 
 IString::Str CString::mapCaseCore(int32_t (*map)(int32_t)) const {
     if (charCount == 0) return Str(const_cast<CString*>(this));
-    int32_t total = 0;
+    int64_t total = 0;
     bool changed = false;
+    bool encodable = true;
     {
         CharCursor cursor(*this);
         while (cursor.step()) {
             int32_t c = cursor.current();
             int32_t mapped = map(c);
             changed |= mapped != c;
-            total += encoding->getEncodedSize(mapped);
+            int32_t size = encoding->getEncodedSize(mapped);
+            encodable &= size > 0;
+            total += size;
         }
     }
     if (!changed) return Str(const_cast<CString*>(this));
+    if (!encodable && encoding->getTypeCode() != CUTF8CharEncoding::typeCode) {
+        // The code page cannot write back every character it reads (nor the
+        // other case of some of them); a UTF-8 result keeps them all.
+        P<IString> utf8 = toUTF8Copy(*this);
+        return dynamic_cast<const CString&>(*utf8).mapCaseCore(map);
+    }
     int32_t t = encoding->getEncodedSize(0);
-    auto* buffer = new uint8_t[size_t(total) + size_t(t)];
+    int32_t size = stringcore::checkedByteSize(total + t) - t;
+    auto* buffer = new uint8_t[size_t(size) + size_t(t)];
     int32_t offset = 0;
     int32_t written = 0;
     CharCursor cursor(*this);
     while (cursor.step()) {
-        int32_t next = encoding->encodeChar(map(cursor.current()), buffer, total, offset);
+        int32_t next = encoding->encodeChar(map(cursor.current()), buffer, size, offset);
         if (next != offset) ++written;
         offset = next;
     }
-    encoding->encodeChar(0, buffer, total + t, offset);
+    encoding->encodeChar(0, buffer, size + t, offset);
     return createAdoptedString(buffer, offset, written, true, encoding.get());
 }
 
@@ -396,70 +414,6 @@ P<ICharEncoding> CString::getEncoding() const {
 IString::Str CString::terminatedCopy() const {
     if (nullTerminated) return Str(const_cast<CString*>(this));
     return makeObject<CString>(data, byteLength, charCount, false, encoding.get(), copy);
-}
-
-// ---- concatenation ---------------------------------------------------------
-
-IString::Str CString::concatCore(CharCursor& first, CharCursor& second) const {
-    int32_t total = 0;
-    int32_t chars = 0;
-    bool encodable = true;
-    for (CharCursor* c : {&first, &second}) {
-        c->seek(c->start);
-        while (c->step()) {
-            int32_t s = encoding->getEncodedSize(c->current());
-            if (s == 0) encodable = false;
-            total += s;
-            ++chars;
-        }
-    }
-    if (!encodable) {
-        // This encoding cannot hold every character; the result switches to
-        // UTF-8 rather than losing any of them.
-        P<IString> utf8 = toUTF8Copy(*this);
-        auto& target = dynamic_cast<const CString&>(*utf8);
-        return target.concatCore(first, second);
-    }
-    int32_t t = encoding->getEncodedSize(0);
-    auto* buffer = new uint8_t[size_t(total) + size_t(t)];
-    int32_t offset = 0;
-    for (CharCursor* c : {&first, &second}) {
-        c->seek(c->start);
-        while (c->step()) offset = encoding->encodeChar(c->current(), buffer, total, offset);
-    }
-    encoding->encodeChar(0, buffer + total, t, 0);
-    return createAdoptedString(buffer, total, chars, true, encoding.get());
-}
-
-IString::Str CString::append(W text) const {
-    CharCursor a(*this);
-    CharCursor b = CharCursor::overWide(text);
-    return concatCore(a, b);
-}
-IString::Str CString::append(N text) const {
-    CharCursor a(*this);
-    CharCursor b = CharCursor::overNarrow(text);
-    return concatCore(a, b);
-}
-IString::Str CString::append(S text) const {
-    CharCursor a(*this);
-    CharCursor b(text);
-    return concatCore(a, b);
-}
-IString::Str CString::prepend(W text) const {
-    CharCursor a = CharCursor::overWide(text);
-    CharCursor b(*this);
-    return concatCore(a, b);
-}
-IString::Str CString::prepend(N text) const {
-    CharCursor a = CharCursor::overNarrow(text);
-    CharCursor b(*this);
-    return concatCore(a, b);
-}
-IString::Str CString::prepend(S text) const {
-    CharCursor a(text);
-    CharCursor b(*this);
-    return concatCore(a, b);
 }
 
 }  // namespace vexa

@@ -9,6 +9,13 @@
 
 namespace vexa {
 
+namespace stringcore {
+class Pattern;
+class CharSetMembers;
+struct Replacement;
+struct TextArg;
+}  // namespace stringcore
+
 class CString : public CObject, public virtual IString {
 public:
     enum StorageMode : int32_t { copy = 0, adopt = 1, reference = 2 };
@@ -41,6 +48,10 @@ public:
         int32_t current() const { return codes[index]; }
         int32_t remaining();
         Position currentPosition() const;
+        // The character index of the current character (forward travel).
+        int32_t currentIndex() const { return nextIndex - fill + index; }
+        // The position just after the current character (forward travel).
+        Position positionAfterCurrent() const { return Position{nextIndex - fill + index + 1, offsets[index + 1]}; }
         // Counts the whole text when it is not known yet.
         int32_t totalCount();
 
@@ -347,17 +358,30 @@ public:
     const ICharEncoding& encodingRef() const { return *encoding; }
     const uint8_t* bytes() const { return data; }
 
+    // The engines under the editing operations. Each sizes its result in a
+    // first pass, allocates once, and returns the receiver itself when nothing
+    // changes. Where this string's encoding cannot hold a new character the
+    // result is built from a UTF-8 copy instead, so no character is lost.
+    Str replaceEngine(stringcore::Pattern& pattern, const stringcore::Replacement& replacement) const;
+    // Replaces n characters from `start` (n = -1: to the end) with `text`.
+    Str replaceRangeCore(Position start, int32_t n, stringcore::TextArg& text) const;
+    // Removes the character c, or the members of `set` when one is given.
+    Str trimCore(const stringcore::CharSetMembers* set, int32_t c, bool trimStart, bool trimEnd, bool exact) const;
+    // One tokenizer step: the text up to the next match of `pattern`.
+    Str nextTokenCore(Position& position, stringcore::Pattern& pattern, int32_t* member) const;
+    // Rebuilds the text with every character mapped through `map`.
+    Str mapCaseCore(int32_t (*map)(int32_t)) const;
+    // Whether every character of the cursor's text can be written in this
+    // string's encoding; `bytes` and `chars` receive the size it takes.
+    bool canEncodeAll(CharCursor& cursor, int32_t& bytes, int32_t& chars) const;
+    // Writes the cursor's text from its start; returns the offset after it.
+    int32_t writeCursor(CharCursor& cursor, uint8_t* buffer, int32_t length, int32_t offset) const;
+
 protected:
     // Only the null-string singletons answer differently.
     CString() = default;
     void init(const void* data, int32_t byteLength, int32_t charCount, bool nullTerminated, ICharEncoding* encoding,
               StorageMode mode);
-
-    // Concatenation of two texts read through cursors, in this string's
-    // encoding (UTF-8 when it cannot hold every character).
-    Str concatCore(CharCursor& first, CharCursor& second) const;
-    // Rebuilds the text with every character mapped through `map`.
-    Str mapCaseCore(int32_t (*map)(int32_t)) const;
 
     const uint8_t* data = nullptr;
     int32_t byteLength = 0;
@@ -384,5 +408,11 @@ P<IString> createAdoptedString(uint8_t* buffer, int32_t byteLength, int32_t char
 // A plain string holding the text of `source` in `encoding` (UTF-8 when null).
 P<IString> createStringCopyIn(const IString& source, ICharEncoding* encoding);
 P<IString> toUTF8Copy(const IString& source);
+
+// Order of two NUL-terminated wide texts, unit by unit (-1, 0 or 1), folding
+// with the framework's lower-case table or only "A" to "Z"; a null pointer is
+// an empty text.
+int32_t compareWideTextIgnoreCase(const char16_t* a, const char16_t* b);
+int32_t compareWideTextIgnoreAsciiCase(const char16_t* a, const char16_t* b);
 
 }  // namespace vexa

@@ -80,6 +80,8 @@ public:
     String replaceAll(const char16_t* from, const char16_t* to) const;
     String replaceAll(const char* from, const char* to) const;
     String replace(const String& from, const String& to) const;
+    // Narrow texts read as Latin-1, like every narrow argument of the operations.
+    String replace(const char* from, const char* to) const { return replaceAll(from, to); }
     String toLowerCase() const;
     String toUpperCase() const;
 

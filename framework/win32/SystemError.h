@@ -6,11 +6,15 @@
 
 namespace vexa::win32 {
 
-// The platform's description of an error code.
+// The platform's description of an error code without its line break; empty
+// when the platform has none.
 String getErrorText(DWORD code);
 
-// Raises the error that fits the code, with "%ERRORDESC%" in the message
-// replaced by the code's description.
-[[noreturn]] void throwSystemError(DWORD code, const String& message);
+// Raises the error that fits the code. A missing file or path (codes 2 and 3)
+// is CFileNotFoundError, naming the file when `object` is its URI; the message
+// is then used as an extra text, unchanged. Any other code is CError whose
+// message is the template with every "%ERRORDESC%" replaced by the code's
+// description (the description alone for the null template).
+[[noreturn]] void throwSystemError(DWORD code, const String& message, IBase* object = nullptr);
 
 }  // namespace vexa::win32

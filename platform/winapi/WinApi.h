@@ -147,3 +147,57 @@ BOOL GetThreadTimes(HANDLE thread, FILETIME* creation, FILETIME* exit, FILETIME*
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, WCHAR* dst, int dstLen);
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* src, int srcLen, char* dst, int dstLen,
                         const char* defaultChar, BOOL* usedDefault);
+
+// ---- Locale information and GUID records -------------------------------------
+// Locale data comes from the program's own table of Windows locale ids; the
+// user's default locale from the environment (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG), as the desktop sets it.
+
+using LCID = DWORD;
+using LCTYPE = DWORD;
+using LPWSTR = WCHAR*;
+
+inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+inline constexpr LCTYPE LOCALE_SABBREVLANGNAME = 0x00000003;
+inline constexpr LCTYPE LOCALE_SABBREVCTRYNAME = 0x00000007;
+inline constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x00000059;
+inline constexpr LCTYPE LOCALE_SISO3166CTRYNAME = 0x0000005A;
+inline constexpr int LOCALE_NAME_MAX_LENGTH = 85;
+inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;
+
+// Both return the characters written including the NUL, or with size 0 the
+// characters needed; 0 on failure (last error set).
+int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
+int GetUserDefaultLocaleName(LPWSTR name, int size);
+
+#ifndef GUID_DEFINED
+#define GUID_DEFINED
+struct GUID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    unsigned char Data4[8];
+};
+static_assert(sizeof(GUID) == 16, "a GUID record is 16 bytes");
+#endif
+
+// ---- System error texts ---------------------------------------------------------
+// FormatMessageW answers from a table of English texts, for system codes only
+// (FORMAT_MESSAGE_FROM_SYSTEM); inserts are never filled in.
+
+using HLOCAL = void*;
+
+inline constexpr DWORD FORMAT_MESSAGE_ALLOCATE_BUFFER = 0x00000100;
+inline constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+inline constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+inline constexpr DWORD ERROR_NEGATIVE_SEEK = 131;
+inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
+inline constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
+
+// Returns the characters written without the NUL, 0 on failure (last error
+// set). With FORMAT_MESSAGE_ALLOCATE_BUFFER, `buffer` is really an LPWSTR* that
+// receives a buffer to be released with LocalFree.
+DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
+                     void* arguments);
+HLOCAL LocalFree(HLOCAL memory);
