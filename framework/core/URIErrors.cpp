@@ -66,8 +66,7 @@ CFileNotFoundError::CFileNotFoundError() : CFileError(absent) {
 }
 
 CFileNotFoundError::CFileNotFoundError(IURI* uri) : CFileNotFoundError() {
-    if (uri)
-        setMessage(withFile("vexa.CFileNotFoundError.Desc", "The file '%FILE%' was not found.", uri));
+    if (uri) setMessage(withFile("vexa.CFileNotFoundError.Desc", "The file '%FILE%' was not found.", uri));
 }
 
 CFileNotFoundError::CFileNotFoundError(const String& message) : CFileError(message) {
@@ -91,10 +90,11 @@ CFileAccessDeniedError::CFileAccessDeniedError(const String& message, IURI* uri)
 CFileFormatNotSupportedError::CFileFormatNotSupportedError(IURI* uri) : CFileError(absent) {
     setName(String("FileFormatNotSupportedError"));
     if (uri)
-        setMessage(withFile("vexa.CFileFormatNotSupportedError.Desc", "The format of file '%FILE%' is not supported.",
-                            uri));
+        setMessage(
+            withFile("vexa.CFileFormatNotSupportedError.Desc", "The format of file '%FILE%' is not supported.", uri));
     else
-        setMessage(localized("vexa.CFileFormatNotSupportedError.Desc.FileUnknown", "The file format is not supported."));
+        setMessage(
+            localized("vexa.CFileFormatNotSupportedError.Desc.FileUnknown", "The file format is not supported."));
 }
 
 CURIFormatError::CURIFormatError(IURI* uri) : CURIError(absent, nullptr) {
@@ -114,9 +114,9 @@ CURITypeNotSupportedError::CURITypeNotSupportedError(IURI* uri) : CURIError(abse
 CStreamError::CStreamError(const String& message, IURI* uri) : CURIError(message, uri) {}
 
 CEndOfStreamError::CEndOfStreamError(IURI* uri)
-    : CStreamError(uri ? String("Unexpected end of data stream (uri: '%URI%').")
-                       : String("Unexpected end of data stream."),
-                   uri) {}
+    : CStreamError(
+          uri ? String("Unexpected end of data stream (uri: '%URI%').") : String("Unexpected end of data stream."),
+          uri) {}
 
 CStreamClosedError::CStreamClosedError() : CStreamError(String("The stream has been closed.")) {}
 

@@ -60,8 +60,8 @@ String hostOf(IURI* uri) {
 
 // Whether the folder `inner` is the folder `outer` or lies somewhere inside it.
 bool liesWithin(IURI* inner, IURI* outer) {
-    bool sameScheme = inner->hasScheme() == outer->hasScheme() &&
-                      (!inner->hasScheme() || inner->isScheme(outer->getScheme()));
+    bool sameScheme =
+        inner->hasScheme() == outer->hasScheme() && (!inner->hasScheme() || inner->isScheme(outer->getScheme()));
     if (!sameScheme || !(hostOf(inner) == hostOf(outer))) return false;
     return inner->getPath()->startsWith(*outer->getPath(), 0);
 }
@@ -346,8 +346,8 @@ bool CFileSystemManager::copyFolderTree(IURI* source, IURI* target, bool overwri
     // A tree copied into itself would never end, and one copied over a
     // folder that holds it would remove its own source.
     if (liesWithin(target, source) || liesWithin(source, target))
-        throwFolderError("vexa.CFileSystemManager.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.",
-                         source, target);
+        throwFolderError("vexa.CFileSystemManager.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.", source,
+                         target);
     // An existing target is replaced item by item and only then rid of what
     // the source does not have, so a copy that fails half-way never leaves
     // the target emptied.

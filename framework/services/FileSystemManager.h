@@ -116,9 +116,7 @@ struct Creator<IFileSystemManager> {
     static P<IFileSystemManager>& create(P<IFileSystemManager>& out);
 };
 
-class CFileSystemManager : public CObject,
-                           public virtual IFileSystemManager,
-                           public virtual IFileSystemVolumeListener {
+class CFileSystemManager : public CObject, public virtual IFileSystemManager, public virtual IFileSystemVolumeListener {
 public:
     CFileSystemManager();
     ~CFileSystemManager() override;

@@ -1,18 +1,19 @@
-// Until the log manager exists these write to standard error.
-#include <iostream>
-
 #include "framework/services/Log.h"
+
+#include "framework/services/LogManager.h"
 
 namespace vexa {
 
 void logInfo(const String& component, const String& text) {
-    std::cerr << component << ": " << text << '\n';
+    get<ILogManager>()->info(component, text);
 }
+
 void logError(const String& component, const String& text) {
-    std::cerr << "[ERROR] " << component << ": " << text << '\n';
+    get<ILogManager>()->error(component, text);
 }
+
 void logException(const String& component, const CException& error) {
-    std::cerr << "[ERROR] " << component << ": " << error.getName() << ": " << error.getMessage() << '\n';
+    get<ILogManager>()->errorException(component, error);
 }
 
 }  // namespace vexa

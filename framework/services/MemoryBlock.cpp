@@ -76,7 +76,8 @@ bool CMemoryBlockBase::deserialize(IDataInStream& in) {
     while (size < n) {
         if (capacity == size) reserve(int32_t(std::min<int64_t>(n, int64_t(capacity) * 2)));
         int32_t at = size;
-        int32_t part = capacity - at;
+        // A block may hold more room than this record: only the record is read.
+        int32_t part = std::min(capacity, n) - at;
         setSize(at + part);
         in.readExact(data + at, part);
     }

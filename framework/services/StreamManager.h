@@ -44,23 +44,22 @@ public:
     virtual P<IOutStream> tryCreateOutStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) = 0;
     virtual P<IOutStream> createOutStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) = 0;
     virtual P<IResetableOutStream> tryCreateResetableOutStream(IURI* uri, int32_t share, int32_t open,
-                                                                bool deleteOnClose) = 0;
+                                                               bool deleteOnClose) = 0;
     virtual P<IResetableOutStream> createResetableOutStream(IURI* uri, int32_t share, int32_t open,
-                                                             bool deleteOnClose) = 0;
+                                                            bool deleteOnClose) = 0;
     virtual P<ISeekableOutStream> tryCreateSeekableOutStream(IURI* uri, int32_t share, int32_t open,
-                                                              bool deleteOnClose) = 0;
+                                                             bool deleteOnClose) = 0;
     virtual P<ISeekableOutStream> createSeekableOutStream(IURI* uri, int32_t share, int32_t open,
-                                                           bool deleteOnClose) = 0;
+                                                          bool deleteOnClose) = 0;
     virtual P<IIOStream> tryCreateIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) = 0;
     virtual P<IIOStream> createIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) = 0;
     virtual P<IResetableIOStream> tryCreateResetableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                              bool deleteOnClose) = 0;
+                                                             bool deleteOnClose) = 0;
     virtual P<IResetableIOStream> createResetableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                           bool deleteOnClose) = 0;
+                                                          bool deleteOnClose) = 0;
     virtual P<ISeekableIOStream> tryCreateSeekableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                            bool deleteOnClose) = 0;
-    virtual P<ISeekableIOStream> createSeekableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                         bool deleteOnClose) = 0;
+                                                           bool deleteOnClose) = 0;
+    virtual P<ISeekableIOStream> createSeekableIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) = 0;
 };
 
 // The plain forms of a factory, each over its "try" form.
@@ -74,8 +73,7 @@ public:
                                                     bool deleteOnClose) override;
     P<ISeekableOutStream> createSeekableOutStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
     P<IIOStream> createIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
-    P<IResetableIOStream> createResetableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                  bool deleteOnClose) override;
+    P<IResetableIOStream> createResetableIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
     P<ISeekableIOStream> createSeekableIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
 };
 
@@ -113,8 +111,7 @@ public:
     P<IIOStream> tryCreateIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
     P<IResetableIOStream> tryCreateResetableIOStream(IURI* uri, int32_t share, int32_t open,
                                                      bool deleteOnClose) override;
-    P<ISeekableIOStream> tryCreateSeekableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                   bool deleteOnClose) override;
+    P<ISeekableIOStream> tryCreateSeekableIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
 
 private:
     template <class Stream, class Ask>

@@ -41,7 +41,7 @@ CURI::CURI(const String& schemeText, const String& pathText, const String& hostT
     build(schemeText, pathText, hostText, portValue, userInfoText, queryText, fragmentText);
 }
 
-CURI::CURI(const CURI& other) : CObject(other), IURI() {
+CURI::CURI(const CURI& other) : IURI(), CObject(other) {
     assign(const_cast<CURI*>(&other));
 }
 
@@ -349,7 +349,8 @@ P<IEnum> CURI::getQueryParameterNames() const {
     P<IArray> names = makeObject<CArray>(10);
     if (present(query)) {
         IString::Position cursor = IString::begin;
-        for (P<IString> part = query->nextToken(cursor, int32_t('&')); part; part = query->nextToken(cursor, int32_t('&'))) {
+        for (P<IString> part = query->nextToken(cursor, int32_t('&')); part;
+             part = query->nextToken(cursor, int32_t('&'))) {
             String item(part);
             int32_t equals = indexOf(item, '=');
             String key = equals < 0 ? item : sub(item, 0, equals);
@@ -456,9 +457,8 @@ P<IURI> createURIFromSchemePath(const String& scheme, const String& path) {
     return createURIFromComponents(scheme, path, absent, absent, absent, absent, absent);
 }
 
-P<IURI> createURIFromComponents(const String& scheme, const String& path, const String& host,
-                                const String& portText, const String& userInfo, const String& query,
-                                const String& fragment) {
+P<IURI> createURIFromComponents(const String& scheme, const String& path, const String& host, const String& portText,
+                                const String& userInfo, const String& query, const String& fragment) {
     P<IURI> out;
     return createObjectAs<CURI>(out, scheme, path, host, portText, userInfo, query, fragment);
 }

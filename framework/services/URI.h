@@ -104,8 +104,8 @@ public:
     explicit CURI(const String& text);
     // From decoded components (any may be absent); each is percent-encoded.
     // A port text that is not an unsigned decimal number raises CParseError.
-    CURI(const String& scheme, const String& path, const String& host, const String& portText,
-         const String& userInfo, const String& query, const String& fragment);
+    CURI(const String& scheme, const String& path, const String& host, const String& portText, const String& userInfo,
+         const String& query, const String& fragment);
     CURI(const CURI& other);
     explicit CURI(IURI* other);
     // The reference resolved against the base.
@@ -222,9 +222,8 @@ private:
 P<IURI> createURIFromString(const String& text);
 // A null scheme gives a relative reference; the path is percent-encoded.
 P<IURI> createURIFromSchemePath(const String& scheme, const String& path);
-P<IURI> createURIFromComponents(const String& scheme, const String& path, const String& host,
-                                const String& portText, const String& userInfo, const String& query,
-                                const String& fragment);
+P<IURI> createURIFromComponents(const String& scheme, const String& path, const String& host, const String& portText,
+                                const String& userInfo, const String& query, const String& fragment);
 P<IURI> createURIFromIURI(IURI* other);
 P<IURI> createURICopy(const CURI& uri);
 P<IURI> createResolvedURI(IURI* base, const CURI& reference);

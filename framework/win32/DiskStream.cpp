@@ -90,8 +90,7 @@ CDiskFile::~CDiskFile() {
     close();
 }
 
-bool CDiskFile::open(const std::string& path, uint32_t access, uint32_t share, DWORD disposition,
-                     bool deleteOnClose) {
+bool CDiskFile::open(const std::string& path, uint32_t access, uint32_t share, DWORD disposition, bool deleteOnClose) {
     close();
     if (deleteOnClose) access |= deleteAccess;
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -174,8 +173,7 @@ void CDiskFile::close() {
     if (file.deletePending) {
         // Only the file that was opened: a file put there since stays.
         FileKey current{};
-        if (keyOf(file.deletePath, current) && !(current < key) && !(key < current))
-            ::unlink(file.deletePath.c_str());
+        if (keyOf(file.deletePath, current) && !(current < key) && !(key < current)) ::unlink(file.deletePath.c_str());
     }
     files.files.erase(key);
 }

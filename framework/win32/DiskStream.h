@@ -190,8 +190,7 @@ public:
     P<IIOStream> tryCreateIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
     P<IResetableIOStream> tryCreateResetableIOStream(IURI* uri, int32_t share, int32_t open,
                                                      bool deleteOnClose) override;
-    P<ISeekableIOStream> tryCreateSeekableIOStream(IURI* uri, int32_t share, int32_t open,
-                                                   bool deleteOnClose) override;
+    P<ISeekableIOStream> tryCreateSeekableIOStream(IURI* uri, int32_t share, int32_t open, bool deleteOnClose) override;
 };
 
 }  // namespace vexa::win32

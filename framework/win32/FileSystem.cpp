@@ -86,7 +86,8 @@ bool readFacts(const std::string& path, ItemFacts& facts, int& err) {
 bool matchesPattern(const std::u32string& pattern, const std::u32string& name) {
     size_t p = 0, n = 0, star = std::u32string::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == U'?' || toLowerChar(int32_t(pattern[p])) == toLowerChar(int32_t(name[n])))) {
+        if (p < pattern.size() &&
+            (pattern[p] == U'?' || toLowerChar(int32_t(pattern[p])) == toLowerChar(int32_t(name[n])))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == U'*') {
@@ -206,10 +207,9 @@ bool passesDeleteGate(IURI* uri) {
 
 [[noreturn]] void throwWithCode(const char* key, const char* english, const char* placeholder, const String& value,
                                 DWORD code) {
-    throw CError(localized(key, english)
-                     .replace(String(placeholder), value)
-                     .replace(String("%MSG%"), getErrorText(code)),
-                 absent);
+    throw CError(
+        localized(key, english).replace(String(placeholder), value).replace(String("%MSG%"), getErrorText(code)),
+        absent);
 }
 
 }  // namespace
@@ -503,7 +503,8 @@ bool CFileSystem::moveToRecycleBin(IURI* uri) {
     int note = -1;
     for (int i = 1; note < 0 && i < 10000; ++i) {
         chosen = i == 1 ? name : name + "." + std::to_string(i);
-        note = ::open((trash + "/info/" + chosen + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        note =
+            ::open((trash + "/info/" + chosen + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (note < 0 && errno != EEXIST) fail(codeOf(errno));
     }
     if (note < 0) fail(ERROR_ALREADY_EXISTS);

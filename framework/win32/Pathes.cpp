@@ -213,9 +213,10 @@ String& CPathes::toWindowsPath(String& out, IURI* uri, bool foreignAsText) {
     else if (path->length() > 1 && path->charAt(1) == ':')
         out = String(u"\\\\?\\") + path;
     else
-        throw CError(String("Error: Windows path is longer than MAX_PATH and the limit cannot be circumvented (path='") +
-                         path + "').",
-                     absent);
+        throw CError(
+            String("Error: Windows path is longer than MAX_PATH and the limit cannot be circumvented (path='") + path +
+                "').",
+            absent);
     return out;
 }
 
@@ -230,7 +231,7 @@ P<IURI>& CPathes::fromWindowsPath(P<IURI>& out, const String& windowsPath) {
     if (path->startsWith(u"//")) {
         int32_t slash = indexOf(path, '/', 2);
         if (slash < 0)
-            out = createURIFromComponents(file, String(), sub(path, 2), absent, absent, absent, absent);
+            out = createURIFromComponents(file, absent, sub(path, 2), absent, absent, absent, absent);
         else
             out = createURIFromComponents(file, sub(path, slash), sub(path, 2, slash), absent, absent, absent, absent);
     } else if (path->length() > 1 && path->charAt(1) == ':') {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
 #include "framework/services/tests/TestStreams.h"
+#include "framework/win32/tests/TempFiles.h"
 
 using namespace vexa;
 using namespace vexa::test;
@@ -133,16 +133,16 @@ TEST(StreamManagerTest, AFactoryMayChangeTheListWhileItIsAsked) {
     EXPECT_EQ(tagOf(manager->createInStream(uriOf("mem:a").get(), 1)), "serving");
 }
 
-TEST(StreamManagerTest, TheProcessManagerOpensFilesThroughTheDiskFactory) {
-    CPrivateObjFactoryScope scope;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "plv-stream-manager-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    P<IURI> file = createURIFromComponents(String("file"), String::fromUTF8((folder / "a b.txt").string()), String(),
-                                           String(null), String(null), String(null), String(null));
+namespace {
+class StreamManagerFiles : public test::TempFilesTest {};
+}  // namespace
 
+TEST_F(StreamManagerFiles, TheProcessManagerOpensFilesThroughTheDiskFactory) {
+    CPrivateObjFactoryScope scope;
+    P<IURI> file = uriOf("a b.txt");
     EXPECT_THROW(get<IStreamManager>()->tryCreateInStream(file.get(), 1), CFileNotFoundError);
-    EXPECT_FALSE(get<IStreamManager>()->tryCreateInStream(uriOf("http://example.org/a.txt").get(), 1));
+    EXPECT_FALSE(
+        get<IStreamManager>()->tryCreateInStream(createURIFromString(String("http://example.org/a.txt")).get(), 1));
 
     P<IOutStream> out = openOutStream(file.get(), streamShareNone, streamCreateAlways, false);
     out->write("written", 7);
@@ -151,8 +151,7 @@ TEST(StreamManagerTest, TheProcessManagerOpensFilesThroughTheDiskFactory) {
     char text[16] = {};
     EXPECT_EQ(in->read(text, 16), 7);
     EXPECT_STREQ(text, "written");
-    in->close();
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(contentOf("a b.txt"), "written");
 }
 
 TEST(StreamManagerTest, CopyStreamReportsEveryReadAndStopsWhenAsked) {

@@ -47,7 +47,8 @@ public:
         if (step.count <= 0) return step.count;
         int32_t n = std::min<int32_t>(count, int32_t(step.data.size()));
         std::memcpy(buffer, step.data.data(), size_t(n));
-        if (n < int32_t(step.data.size())) script.push_front({step.data.substr(size_t(n)), int32_t(step.data.size()) - n});
+        if (n < int32_t(step.data.size()))
+            script.push_front({step.data.substr(size_t(n)), int32_t(step.data.size()) - n});
         consumed += n;
         return n;
     }

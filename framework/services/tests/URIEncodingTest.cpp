@@ -39,8 +39,7 @@ TEST(URIEncodingTest, EncodesWhatIsNeitherAllowedNorUnreserved) {
 }
 
 TEST(URIEncodingTest, EncodesNonASCIIAsUTF8Escapes) {
-    EXPECT_EQ(percentEncodeNonASCII(String(u"a \u00E9\u20AC\U0001F600")).toU16(),
-              u"a %C3%A9%E2%82%AC%F0%9F%98%80");
+    EXPECT_EQ(percentEncodeNonASCII(String(u"a \u00E9\u20AC\U0001F600")).toU16(), u"a %C3%A9%E2%82%AC%F0%9F%98%80");
     EXPECT_EQ(percentEncodeCodePoint(0xFC).toU16(), u"%C3%BC");
     EXPECT_EQ(percentEncodeCodePoint('/').toU16(), u"%2F");
 }
@@ -90,9 +89,18 @@ TEST(URIEncodingTest, RemovesDotSegments) {
         const char16_t* path;
         const char16_t* result;
     } cases[] = {
-        {u"/a/b/../c", u"/a/c"},   {u"a/../../b", u"../b"}, {u"/a/../../b", u"/../b"}, {u"/a/b/..", u"/a/"},
-        {u"/a/.", u"/a/"},         {u"./a/./b", u"a/b"},    {u".", u""},               {u"../..", u"../.."},
-        {u"/a/.b/..c/d", u"/a/.b/..c/d"}, {u"a/b/c/../../d", u"a/d"}, {u"/..", u"/.."}, {u"", u""},
+        {u"/a/b/../c", u"/a/c"},
+        {u"a/../../b", u"../b"},
+        {u"/a/../../b", u"/../b"},
+        {u"/a/b/..", u"/a/"},
+        {u"/a/.", u"/a/"},
+        {u"./a/./b", u"a/b"},
+        {u".", u""},
+        {u"../..", u"../.."},
+        {u"/a/.b/..c/d", u"/a/.b/..c/d"},
+        {u"a/b/c/../../d", u"a/d"},
+        {u"/..", u"/.."},
+        {u"", u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.path).toUTF8());

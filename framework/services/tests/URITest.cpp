@@ -20,9 +20,6 @@ std::string show(const String& text) {
 std::string want(const char* text) {
     return text ? std::string(text) : std::string("<absent>");
 }
-String str(const char* utf8) {
-    return utf8 ? String::fromUTF8(utf8) : String(null);
-}
 std::string textOf(IURI& uri) {
     String text;
     uri.toString(text);
@@ -63,8 +60,8 @@ TEST(URITest, ParsesEveryComponent) {
         {"x://[::1]/", "x", "[::1]", "[::1]", -1, "/", "/", "/", A, A, A, A, A, true, "x://[::1]/"},
         {"x://[::1]:81/", "x", "[::1]:81", "[::1]", 81, "/", "/", "/", A, A, A, A, A, true, "x://[::1]:81/"},
         {"x:a/b?c", "x", A, A, -1, "a/b?c", "a/b?c", "a/", "b?c", "b?c", A, A, A, false, "x:a/b?c"},
-        {"C:\\dir\\a.txt", "C", A, A, -1, "\\dir\\a.txt", "\\dir\\a.txt", A, "\\dir\\a.txt", "\\dir\\a.txt", ".txt",
-         A, A, false, "C:\\dir\\a.txt"},
+        {"C:\\dir\\a.txt", "C", A, A, -1, "\\dir\\a.txt", "\\dir\\a.txt", A, "\\dir\\a.txt", "\\dir\\a.txt", ".txt", A,
+         A, false, "C:\\dir\\a.txt"},
         {"a/b/../c", A, A, A, -1, "a/b/../c", "a/c", "a/b/../", "c", "c", A, A, A, true, "a/b/../c"},
         {"file:///C:/a b.txt", "file", "", "", -1, "/C:/a b.txt", "/C:/a b.txt", "/C:/", "a b.txt", "a b.txt", ".txt",
          A, A, true, "file:///C:/a b.txt"},
@@ -76,8 +73,7 @@ TEST(URITest, ParsesEveryComponent) {
         {"", A, A, A, -1, A, A, A, A, A, A, A, A, true, ""},
         {"?x", A, A, A, -1, A, A, A, A, A, A, "x", A, true, "?x"},
         {"#f", A, A, A, -1, A, A, A, A, A, A, A, "f", true, "#f"},
-        {"/.hidden", A, A, A, -1, "/.hidden", "/.hidden", "/", ".hidden", ".hidden", ".hidden", A, A, true,
-         "/.hidden"},
+        {"/.hidden", A, A, A, -1, "/.hidden", "/.hidden", "/", ".hidden", ".hidden", ".hidden", A, A, true, "/.hidden"},
         {"dir/", A, A, A, -1, "dir/", "dir/", A, A, A, A, A, A, true, "dir/"},
     };
     for (const ParseCase& c : cases) {
@@ -119,11 +115,15 @@ TEST(URITest, TextFormsEscapeOnlyWhatTheyPromise) {
     CURI spaced{String("file:///C:/a b.txt")};
     EXPECT_EQ(spaced.toASCIIString().toUTF8(), "file:///C:/a b.txt");
     CURI accented{String("file:///C:/%C3%BCber.txt")};
-    EXPECT_EQ(textOf(accented), "file:///C:/\xC3\xBC" "ber.txt");
+    EXPECT_EQ(textOf(accented),
+              "file:///C:/\xC3\xBC"
+              "ber.txt");
     EXPECT_EQ(accented.toASCIIString().toUTF8(), "file:///C:/%C3%BCber.txt");
     String utf8 = accented.toUTF8String();
     EXPECT_TRUE(utf8->isNullTerminated());
-    EXPECT_EQ(utf8.toUTF8(), "file:///C:/\xC3\xBC" "ber.txt");
+    EXPECT_EQ(utf8.toUTF8(),
+              "file:///C:/\xC3\xBC"
+              "ber.txt");
 }
 
 TEST(URITest, ComparesSchemesAndExtensionsIgnoringCaseAndTextsExactly) {

@@ -12,6 +12,7 @@
 #include "framework/core/Errors.h"
 #include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
+#include "framework/win32/tests/TempFiles.h"
 
 using namespace vexa;
 using namespace vexa::win32;
@@ -19,26 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DiskStreamTest : public ::testing::Test {
+class DiskStreamTest : public test::TempFilesTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("plv-disk-stream-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    P<IURI> uriOf(const std::string& name) {
-        return createURIFromComponents(String("file"), String::fromUTF8((folder / name).string()), String(),
-                                       String(null), String(null), String(null), String(null));
-    }
-    void put(const std::string& name, const std::string& content) {
-        std::ofstream(folder / name, std::ios::binary) << content;
-    }
-    std::string contentOf(const std::string& name) {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     std::string readAll(IInStream* in) {
         std::string text;
         char buffer[7];
@@ -46,7 +29,6 @@ protected:
         return text;
     }
 
-    fs::path folder;
     P<CDiskStreamFactory> factory = makeObject<CDiskStreamFactory>();
 };
 
@@ -132,11 +114,11 @@ TEST_F(DiskStreamTest, OpenCodesDecideWhatHappensToTheFile) {
     EXPECT_THROW(factory->createInStream(uriOf("missing.txt").get(), 1), CFileNotFoundError);
     EXPECT_THROW(factory->createOutStream(uriOf("missing.txt").get(), 0, 1, false), CFileNotFoundError);
     EXPECT_THROW(factory->createOutStream(uriOf("no/such/folder.txt").get(), 0, 2, false), CFileNotFoundError);
-    EXPECT_FALSE(fs::exists(folder / "missing.txt"));
+    EXPECT_FALSE(fs::exists(at("missing.txt")));
 
     factory->createOutStream(uriOf("new.txt").get(), 0, 2, false)->close();
-    EXPECT_TRUE(fs::exists(folder / "new.txt"));
-    EXPECT_EQ(fs::file_size(folder / "new.txt"), 0u);
+    EXPECT_TRUE(fs::exists(at("new.txt")));
+    EXPECT_EQ(fs::file_size(at("new.txt")), 0u);
 
     put("keep.txt", "content");
     P<IIOStream> kept = factory->createIOStream(uriOf("keep.txt").get(), 0, 3, false);
@@ -150,7 +132,7 @@ TEST_F(DiskStreamTest, OpenCodesDecideWhatHappensToTheFile) {
     try {
         factory->createInStream(uriOf("missing.txt").get(), 1);
     } catch (const CFileNotFoundError& error) {
-        EXPECT_EQ(error.getMessage().toUTF8(), "The file '" + (folder / "missing.txt").string() + "' was not found.");
+        EXPECT_EQ(error.getMessage().toUTF8(), "The file '" + at("missing.txt").string() + "' was not found.");
     }
 }
 
@@ -171,9 +153,9 @@ TEST_F(DiskStreamTest, ServesFileURIsAndURIsWithoutScheme) {
     EXPECT_THROW(factory->createInStream(web.get(), 1), CFileNotFoundError);
     EXPECT_THROW(factory->createSeekableIOStream(web.get(), 0, 2, false), CFileNotFoundError);
 
-    P<IURI> capitals = createURIFromString(String::fromUTF8("FILE://" + (folder / "a.txt").string()));
+    P<IURI> capitals = createURIFromString(String::fromUTF8("FILE://" + at("a.txt").string()));
     EXPECT_EQ(readAll(factory->createInStream(capitals.get(), 1).get()), "abc");
-    P<IURI> bare = createURIFromString(String::fromUTF8((folder / "a.txt").string()));
+    P<IURI> bare = createURIFromString(String::fromUTF8(at("a.txt").string()));
     EXPECT_TRUE(bare->isRelative());
     EXPECT_EQ(readAll(factory->createResetableInStream(bare.get(), 1).get()), "abc");
     // A URI naming a server has no local file.
@@ -182,7 +164,7 @@ TEST_F(DiskStreamTest, ServesFileURIsAndURIsWithoutScheme) {
 }
 
 TEST_F(DiskStreamTest, RefusesPathsThatHideWhereTheyGo) {
-    fs::create_directories(folder / "inner");
+    fs::create_directories(at("inner"));
     put("secret.txt", "secret");
     const char* tricks[] = {"inner/%2E%2E/secret.txt", "inner/%2e%2e/secret.txt", "a%00b.txt", "a%0Ab.txt"};
     for (const char* trick : tricks) {
@@ -219,12 +201,12 @@ TEST_F(DiskStreamTest, ClosingIsFinal) {
 TEST_F(DiskStreamTest, DeleteOnCloseRemovesTheFileWithItsLastHandle) {
     P<IOutStream> temporary = factory->createOutStream(uriOf("temp.txt").get(), 2, 2, true);
     temporary->write("x", 1);
-    EXPECT_TRUE(fs::exists(folder / "temp.txt"));
+    EXPECT_TRUE(fs::exists(at("temp.txt")));
     P<IInStream> reader = factory->createInStream(uriOf("temp.txt").get(), 2);
     temporary.reset();
-    EXPECT_TRUE(fs::exists(folder / "temp.txt"));
+    EXPECT_TRUE(fs::exists(at("temp.txt")));
     reader.reset();
-    EXPECT_FALSE(fs::exists(folder / "temp.txt"));
+    EXPECT_FALSE(fs::exists(at("temp.txt")));
 
     // A file that is to go cannot be opened again meanwhile.
     P<IOutStream> going = factory->createOutStream(uriOf("going.txt").get(), 2, 2, true);
@@ -232,7 +214,7 @@ TEST_F(DiskStreamTest, DeleteOnCloseRemovesTheFileWithItsLastHandle) {
     going->close();
     EXPECT_THROW(factory->createInStream(uriOf("going.txt").get(), 2), CFileAccessDeniedError);
     holder->close();
-    EXPECT_FALSE(fs::exists(folder / "going.txt"));
+    EXPECT_FALSE(fs::exists(at("going.txt")));
 }
 
 TEST_F(DiskStreamTest, ShareModesHoldBetweenTheProgramsOwnHandles) {
@@ -272,13 +254,13 @@ TEST_F(DiskStreamTest, ShareModesHoldBetweenTheProgramsOwnHandles) {
 }
 
 TEST_F(DiskStreamTest, FoldersAreNoFiles) {
-    fs::create_directories(folder / "sub");
+    fs::create_directories(at("sub"));
     EXPECT_THROW(factory->createInStream(uriOf("sub").get(), 1), CFileAccessDeniedError);
     EXPECT_THROW(factory->createOutStream(uriOf("sub").get(), 0, 2, false), CFileAccessDeniedError);
     try {
         factory->createInStream(uriOf("sub").get(), 1);
     } catch (const CFileAccessDeniedError& error) {
-        EXPECT_EQ(error.getMessage().toUTF8(), "The access of the file '" + (folder / "sub").string() + "' was denied.");
+        EXPECT_EQ(error.getMessage().toUTF8(), "The access of the file '" + at("sub").string() + "' was denied.");
     }
 }
 

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
 #include "framework/win32/DiskStream.h"
+#include "framework/win32/tests/TempFiles.h"
 
 using namespace vexa;
 using namespace vexa::win32;
@@ -24,38 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileSystemTest : public ::testing::Test {
+class FileSystemTest : public test::TempFilesTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("plv-file-system-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        savedDataHome = previous ? previous : "";
-        hadDataHome = previous != nullptr;
-        ::setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadDataHome)
-            ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        fs::remove_all(folder);
-    }
-
-    fs::path at(const std::string& name) { return folder / "data" / name; }
-    P<IURI> uriOf(const std::string& name) {
-        return createURIFromComponents(String("file"), String::fromUTF8(at(name).string()), String(), String(null),
-                                       String(null), String(null), String(null));
-    }
-    void put(const std::string& name, const std::string& content) {
-        fs::create_directories(at(name).parent_path());
-        std::ofstream(at(name), std::ios::binary) << content;
-    }
-    std::string contentOf(const std::string& name) {
-        std::ifstream in(at(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     std::vector<std::string> namesIn(const fs::path& path) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
@@ -72,9 +43,6 @@ protected:
         return "<no error>";
     }
 
-    fs::path folder;
-    std::string savedDataHome;
-    bool hadDataHome = false;
     P<CFileSystem> files = makeObject<CFileSystem>();
 };
 
@@ -270,8 +238,8 @@ TEST_F(FileSystemTest, DeletesTreesWithoutFollowingLinks) {
     put("outside/keep.txt", "keep");
     fs::create_directory_symlink(at("outside"), at("tree/sub/link"));
     // Named without the final "/", the folder's content goes all the same.
-    EXPECT_TRUE(files->deleteFolderTree(createURIFromString(String::fromUTF8("file://" + at("tree").string())).get(),
-                                        false));
+    EXPECT_TRUE(
+        files->deleteFolderTree(createURIFromString(String::fromUTF8("file://" + at("tree").string())).get(), false));
     EXPECT_FALSE(fs::exists(at("tree")));
     EXPECT_EQ(contentOf("outside/keep.txt"), "keep");
     EXPECT_FALSE(files->deleteFolderTree(uriOf("tree/").get(), false));
@@ -281,8 +249,9 @@ TEST_F(FileSystemTest, CreatesFoldersLevelByLevel) {
     EXPECT_TRUE(files->createFolder(uriOf("a/b/c/").get(), true));
     EXPECT_TRUE(fs::is_directory(at("a/b/c")));
     EXPECT_TRUE(files->createFolder(uriOf("a/b/c/").get(), false));
-    EXPECT_NE(messageOf<CError>([&] { files->createFolder(uriOf("a/b/c/").get(), true); })
-                  .find("Cannot create a file when that file already exists."),
+    EXPECT_NE(messageOf<CError>([&] {
+                  files->createFolder(uriOf("a/b/c/").get(), true);
+              }).find("Cannot create a file when that file already exists."),
               std::string::npos);
     put("file.txt", "f");
     EXPECT_EQ(messageOf<CError>([&] { files->createFolder(uriOf("file.txt/").get(), false); }),
@@ -296,7 +265,7 @@ TEST_F(FileSystemTest, TheRecycleBinKeepsWhatItIsGiven) {
     put("gone.txt", "second");
     EXPECT_TRUE(files->deleteFile(uriOf("gone.txt").get(), true));
     EXPECT_FALSE(fs::exists(at("gone.txt")));
-    fs::path trash = folder / "share" / "Trash";
+    fs::path trash = this->trash();
     EXPECT_EQ(namesIn(trash / "files"), (std::vector<std::string>{"gone.txt", "gone.txt.2"}));
     std::ifstream note(trash / "info" / "gone.txt.2.trashinfo");
     std::string info((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());

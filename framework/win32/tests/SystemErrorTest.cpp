@@ -33,8 +33,9 @@ TEST(SystemError, MissingFilesAreFileNotFoundErrors) {
     EXPECT_EQ(raised<CFileNotFoundError>(ERROR_FILE_NOT_FOUND, String(null)).getMessage().toUTF8(),
               "The file was not found.");
     // The template is the whole message then: no description is put in.
-    EXPECT_EQ(raised<CFileNotFoundError>(ERROR_PATH_NOT_FOUND, String("Error reading (%ERRORDESC%).")).getMessage().toUTF8(),
-              "Error reading (%ERRORDESC%).");
+    EXPECT_EQ(
+        raised<CFileNotFoundError>(ERROR_PATH_NOT_FOUND, String("Error reading (%ERRORDESC%).")).getMessage().toUTF8(),
+        "Error reading (%ERRORDESC%).");
 
     CURI file{String("file:///tmp/missing.txt")};
     CFileNotFoundError named = raised<CFileNotFoundError>(ERROR_FILE_NOT_FOUND, String(""), &file);

@@ -1,0 +1,298 @@
+#include "framework/services/JsonParser.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "framework/core/Errors.h"
+#include "framework/core/Number.h"
+#include "framework/core/StringFormat.h"
+#include "framework/core/URIErrors.h"
+#include "framework/services/TextFile.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr int32_t maxExponent = 1000000000;
+
+int32_t hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+CJsonParserError::CJsonParserError(const String& message) : CError(message, String("JSONParser Error")) {}
+
+CJsonParser::CJsonParser() = default;
+
+P<IVariant> CJsonParser::parse(IInStream* stream) {
+    if (!stream) throw CInvalidArgError(String("stream"), String("CJsonParser::parse"), this);
+    setInput(stream);
+    return parseDocument();
+}
+
+P<IVariant> CJsonParser::parseText(const String& text) {
+    if (text->isEmpty()) return nullptr;
+    setInputText(text);
+    return parseDocument();
+}
+
+P<IVariant> CJsonParser::parseFile(IURI* uri) {
+    // JSON files are UTF-8, and this program's own are written without a
+    // byte-order mark; only bytes that cannot be UTF-8 are older code-page text.
+    P<CTextFileReader> reader = makeObject<CTextFileReader>(uri, textEncodingUTF8OrCodePage);
+    return parseText(reader->getText());
+}
+
+P<IVariant> CJsonParser::parseDocument() {
+    for (;;) {
+        char16_t c = peekChar();
+        if (c == u'{') return parseObject(1);
+        if (c == u'[') return parseArray(1);
+        advance(1);
+    }
+}
+
+P<IVariant> CJsonParser::parseValue(int32_t depth) {
+    skipBlanks();
+    char16_t c = peekChar();
+    switch (c) {
+    case u'"':
+        return createVariantString(parseString());
+    case u'-':
+        return parseNumber();
+    case u't':
+    case u'T':
+    case u'f':
+    case u'F':
+        return parseBoolean();
+    case u'n':
+    case u'N':
+        return parseNull();
+    case u'[':
+        return parseArray(depth + 1);
+    case u'{':
+        return parseObject(depth + 1);
+    default:
+        if (c >= u'0' && c <= u'9') return parseNumber();
+        throw CJsonParserError(String("unknown object for parse value"));
+    }
+}
+
+P<IVariant> CJsonParser::parseObject(int32_t depth) {
+    if (depth > maxDepth) throw CJsonParserError(String("objects and arrays nested too deeply"));
+    skipBlanks();
+    expectChar(u'{');
+    P<CVariantMap> map = createVariantMap();
+    skipBlanks();
+    if (peekChar() == u'}') {
+        advance(1);
+        return map;
+    }
+    for (;;) {
+        skipBlanks();
+        String name = parseString();
+        skipBlanks();
+        expectChar(u':');
+        skipBlanks();
+        P<IVariant> value = parseValue(depth);
+        map->set(name, value.get());
+        skipBlanks();
+        if (peekChar() != u',') break;
+        advance(1);
+    }
+    skipBlanks();
+    expectChar(u'}');
+    return map;
+}
+
+P<IVariant> CJsonParser::parseArray(int32_t depth) {
+    if (depth > maxDepth) throw CJsonParserError(String("objects and arrays nested too deeply"));
+    skipBlanks();
+    expectChar(u'[');
+    skipBlanks();
+    P<CVariantArray> array = createVariantArray();
+    if (peekChar() == u']') {
+        advance(1);
+        return array;
+    }
+    array->add(parseValue(depth).get());
+    skipBlanks();
+    while (peekChar() == u',') {
+        advance(1);
+        array->add(parseValue(depth).get());
+        skipBlanks();
+    }
+    expectChar(u']');
+    return array;
+}
+
+String CJsonParser::parseString() {
+    skipBlanks();
+    expectChar(u'"');
+    if (peekChar() == u'"') {
+        advance(1);
+        return String();
+    }
+    std::u16string text;
+    bool escaped = false;
+    while (hasMore()) {
+        char16_t c = readChar();
+        if (escaped) {
+            escaped = false;
+            switch (c) {
+            case u'"':
+            case u'/':
+            case u'\\':
+                text.push_back(c);
+                break;
+            case u'b':
+                text.push_back(u'\b');
+                break;
+            case u'f':
+                text.push_back(u'\f');
+                break;
+            case u'n':
+                text.push_back(u'\n');
+                break;
+            case u'r':
+                text.push_back(u'\r');
+                break;
+            case u't':
+                text.push_back(u'\t');
+                break;
+            case u'u':
+            case u'U':
+                text.push_back(parseHexUnit());
+                break;
+            default: {
+                CStringFormat message(String("unknown char in excaped string: %s"));
+                message.doString(String::fromWCharText(&c, 1));
+                throw CJsonParserError(message.getResult());
+            }
+            }
+        } else if (c == u'\\') {
+            escaped = true;
+            continue;
+        } else {
+            text.push_back(c);
+        }
+        if (peekChar() == u'"') {
+            advance(1);
+            return String::fromU16(text);
+        }
+    }
+    throw CJsonParserError(String("unexspected end of stream"));
+}
+
+char16_t CJsonParser::parseHexUnit() {
+    char16_t digits[4];
+    if (readChars(digits, 4) < 4) throw CJsonParserError(String("stream size to small for reading unicode char"));
+    int32_t value = 0;
+    for (char16_t digit : digits) {
+        int32_t nibble = hexValue(digit);
+        if (nibble < 0) throw CJsonParserError(String("could not parse unicode escaped string"));
+        value = value << 4 | nibble;
+    }
+    return char16_t(value);
+}
+
+// The digits are collected as written and converted once: summing them
+// digit by digit would lose precision, an integer taken through a double would
+// lose its low bits beyond 2^53, and an exponent applied one power of ten at
+// a time would let "1e999999999" run for seconds.
+P<IVariant> CJsonParser::parseNumber() {
+    bool negative = false;
+    if (peekChar() == u'-') {
+        advance(1);
+        negative = true;
+    }
+    std::string integerDigits;
+    if (isNextZero()) {
+        advance(1);
+        integerDigits = "0";
+    } else {
+        while (isNextDigit()) integerDigits.push_back(char(readChar()));
+    }
+    std::string fractionDigits;
+    if (hasMore() && peekChar() == u'.') {
+        advance(1);
+        while (isNextDigit()) fractionDigits.push_back(char(readChar()));
+    }
+    bool negativeExponent = false;
+    std::string exponentDigits;
+    int32_t exponent = 0;
+    if (hasMore() && (peekChar() == u'e' || peekChar() == u'E')) {
+        advance(1);
+        if (hasMore() && peekChar() == u'-') {
+            advance(1);
+            negativeExponent = true;
+        }
+        if (hasMore() && peekChar() == u'+') advance(1);
+        while (isNextDigit()) {
+            char digit = char(readChar());
+            exponentDigits.push_back(digit);
+            exponent = exponent >= maxExponent / 10 ? maxExponent : exponent * 10 + (digit - '0');
+        }
+    }
+
+    double fraction = fractionDigits.empty() ? 0.0 : parseDouble(String::fromLatin1Text(("0." + fractionDigits).c_str()));
+    // Numbers that are whole for practical purposes (a fraction below
+    // 0.00001, an exponent of at most 1) are integers.
+    if (fraction < 0.00001 && exponent <= 1 && !negativeExponent) {
+        constexpr uint64_t maxMagnitude = std::numeric_limits<uint64_t>::max();
+        uint64_t magnitude = 0;
+        bool fits = true;
+        for (char digit : integerDigits) {
+            auto d = uint64_t(digit - '0');
+            if (magnitude > (maxMagnitude - d) / 10) {
+                fits = false;
+                break;
+            }
+            magnitude = magnitude * 10 + d;
+        }
+        if (fits && exponent == 1) {
+            if (magnitude > maxMagnitude / 10)
+                fits = false;
+            else
+                magnitude *= 10;
+        }
+        uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+        if (fits && magnitude <= limit)
+            return createVariantInt64(negative ? int64_t(0 - magnitude) : int64_t(magnitude));
+    }
+    std::string text = negative ? "-" : "";
+    text += integerDigits.empty() ? "0" : integerDigits;
+    if (!fractionDigits.empty()) text += "." + fractionDigits;
+    if (!exponentDigits.empty()) text += (negativeExponent ? "e-" : "e") + exponentDigits;
+    return createVariantDouble(parseDouble(String::fromLatin1Text(text.c_str(), int32_t(text.size()))));
+}
+
+P<IVariant> CJsonParser::parseBoolean() {
+    char16_t word[4];
+    if (readChars(word, 4) < 4) throw CEndOfStreamError();
+    std::u16string_view text(word, 4);
+    if (text == u"true") return createVariantBoolean(true);
+    if (text == u"fals" && hasMore() && peekChar() == u'e') {
+        advance(1);
+        return createVariantBoolean(false);
+    }
+    throw CJsonParserError(String("could not parse boolean value"));
+}
+
+P<IVariant> CJsonParser::parseNull() {
+    try {
+        for (char16_t c : u"null") {
+            if (c) expectCharEitherCase(c);
+        }
+    } catch (const CParseError& error) {
+        throw CJsonParserError(error.getMessage());
+    }
+    return createVariantNull();
+}
+
+}  // namespace vexa

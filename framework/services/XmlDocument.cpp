@@ -1,0 +1,691 @@
+#include "framework/services/XmlDocument.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "framework/core/Errors.h"
+#include "framework/core/Number.h"
+#include "framework/core/StringFormat.h"
+#include "framework/services/StreamManager.h"
+#include "framework/services/StringLocalizer.h"
+#include "framework/services/TextFile.h"
+#include "framework/services/URI.h"
+
+namespace vexa {
+
+namespace {
+
+// TinyXML parses, and the document copies, prints and frees its trees, by
+// recursion; a file nested deeper than any real document would exhaust the
+// stack on the way.
+constexpr int32_t maxNestingDepth = 256;
+
+enum class Charset { none, utf8, utf16, latin1, windows1252, ascii, otherUnicodeForm, other };
+
+Charset classifyEncoding(const std::string& name) {
+    std::string upper;
+    for (char c : name) upper.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+    if (upper.empty()) return Charset::none;
+    if (upper == "UTF-8" || upper == "UTF8") return Charset::utf8;
+    if (upper == "UTF-16") return Charset::utf16;
+    for (const char* alias : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1", "L1", "CP819", "IBM819"})
+        if (upper == alias) return Charset::latin1;
+    for (const char* alias : {"WINDOWS-1252", "CP1252", "X-CP1252"})
+        if (upper == alias) return Charset::windows1252;
+    for (const char* alias : {"US-ASCII", "ASCII", "ISO646-US"})
+        if (upper == alias) return Charset::ascii;
+    if (upper.compare(0, 3, "UTF") == 0 || upper.compare(0, 3, "UCS") == 0) return Charset::otherUnicodeForm;
+    return Charset::other;
+}
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The encoding named by the declaration at the start of the bytes, read before
+// the text is decoded; empty when there is no declaration or it names none.
+std::string declaredEncoding(const std::string& bytes) {
+    size_t at = 0;
+    while (at < bytes.size() && isXmlSpace(bytes[at])) ++at;
+    static const char header[] = "<?xml";
+    for (size_t i = 0; i < 5; ++i) {
+        if (at + i >= bytes.size()) return {};
+        char c = bytes[at + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != header[i]) return {};
+    }
+    at += 5;
+    size_t end = bytes.find('>', at);
+    if (end == std::string::npos) return {};
+    size_t key = bytes.find("encoding", at);
+    if (key == std::string::npos || key > end) return {};
+    at = key + 8;
+    while (at < end && isXmlSpace(bytes[at])) ++at;
+    if (at >= end || bytes[at] != '=') return {};
+    ++at;
+    while (at < end && isXmlSpace(bytes[at])) ++at;
+    if (at >= end || (bytes[at] != '"' && bytes[at] != '\'')) return {};
+    size_t close = bytes.find(bytes[at], at + 1);
+    if (close == std::string::npos || close > end) return {};
+    return bytes.substr(at + 1, close - at - 1);
+}
+
+bool isAscii(const std::string& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+[[noreturn]] void throwParseError(IURI* uri, int32_t line, const String& description) {
+    String lineText = line > 0 ? intToString(line) : String("?");
+    String message;
+    if (uri) {
+        message = localize(String("vexa.CXmlDocument.XMLParseError.file_and_line"),
+                           String("XML Parse Error in file '%FILE%', line %LINE%."))
+                      .replace(String("%LINE%"), lineText)
+                      .replace(String("%FILE%"), uri->getFileName());
+    } else {
+        message = localize(String("vexa.CXmlDocument.XMLParseError.line"), String("XML Parse Error, line %LINE%."))
+                      .replace(String("%LINE%"), lineText);
+    }
+    throw CParseError(message + "\n\n" + description);
+}
+
+// TinyXML reads a document type declaration only up to its first ">", so an
+// internal subset (entity and element declarations in brackets, common in
+// real files) ends its parse early and silently. The declaration is not kept
+// anyway; it is blanked out before the parse, its line breaks kept so that
+// positions stay right.
+void blankDocumentType(std::string& text) {
+    size_t n = text.size();
+    size_t i = 0;
+    auto at = [&](size_t from, const char* prefix) { return text.compare(from, std::strlen(prefix), prefix) == 0; };
+    // Moves i past the terminator; false when there is none.
+    auto skipPast = [&](const char* terminator) {
+        size_t end = text.find(terminator, i);
+        if (end == std::string::npos) return false;
+        i = end + std::strlen(terminator);
+        return true;
+    };
+    for (;;) {
+        while (i < n && isXmlSpace(text[i])) ++i;
+        if (at(i, "<!--")) {
+            i += 4;
+            if (!skipPast("-->")) return;
+        } else if (at(i, "<?")) {
+            i += 2;
+            if (!skipPast("?>")) return;
+        } else {
+            break;
+        }
+    }
+    if (!at(i, "<!DOCTYPE")) return;
+    size_t start = i;
+    i += 9;
+    bool inSubset = false;
+    while (i < n) {
+        char c = text[i];
+        if (inSubset && at(i, "<!--")) {
+            i += 4;
+            if (!skipPast("-->")) return;
+        } else if (inSubset && at(i, "<?")) {
+            i += 2;
+            if (!skipPast("?>")) return;
+        } else if (c == '"' || c == '\'') {
+            ++i;
+            if (!skipPast(c == '"' ? "\"" : "'")) return;
+        } else if (inSubset) {
+            if (c == ']') inSubset = false;
+            ++i;
+        } else if (c == '[') {
+            inSubset = true;
+            ++i;
+        } else if (c == '>') {
+            for (size_t k = start; k <= i; ++k)
+                if (text[k] != '\n' && text[k] != '\r') text[k] = ' ';
+            return;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// The line of the first element that opens deeper than the limit, 0 when
+// there is none. The scan follows TinyXML's reading of markup: comments, CDATA
+// sections, declarations and other "<!" or "<?" markup hold no elements, and a
+// quoted attribute value runs to its closing quote. Where a malformed text
+// could be read two ways it counts the deeper one.
+int32_t lineOfExcessNesting(const char* text, size_t size, int32_t limit) {
+    int32_t depth = 0;
+    int32_t line = 1;
+    size_t i = 0;
+    auto startsWith = [&](const char* prefix) {
+        size_t n = std::char_traits<char>::length(prefix);
+        return size - i >= n && std::char_traits<char>::compare(text + i, prefix, n) == 0;
+    };
+    // Moves past the terminator, counting the lines on the way.
+    auto skipPast = [&](const char* terminator) {
+        size_t n = std::char_traits<char>::length(terminator);
+        while (i < size && !(size - i >= n && std::char_traits<char>::compare(text + i, terminator, n) == 0)) {
+            if (text[i] == '\n') ++line;
+            ++i;
+        }
+        i = i < size ? i + n : size;
+    };
+    auto isNameStart = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
+    };
+    while (i < size) {
+        char c = text[i];
+        if (c != '<') {
+            if (c == '\n') ++line;
+            ++i;
+            continue;
+        }
+        if (startsWith("<!--")) {
+            i += 4;
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            i += 9;
+            skipPast("]]>");
+        } else if (startsWith("</")) {
+            --depth;
+            skipPast(">");
+        } else if (i + 1 < size && isNameStart(static_cast<unsigned char>(text[i + 1]))) {
+            int32_t tagLine = line;
+            ++i;
+            bool empty = false;
+            while (i < size && text[i] != '>') {
+                if (text[i] == '/' && i + 1 < size && text[i + 1] == '>') {
+                    empty = true;
+                    ++i;
+                    break;
+                }
+                if (text[i] == '\n') ++line;
+                if (text[i] == '=') {
+                    ++i;
+                    while (i < size && isXmlSpace(text[i])) {
+                        if (text[i] == '\n') ++line;
+                        ++i;
+                    }
+                    if (i < size && (text[i] == '"' || text[i] == '\'')) {
+                        char quote = text[i];
+                        ++i;
+                        skipPast(quote == '"' ? "\"" : "'");
+                    }
+                    continue;
+                }
+                ++i;
+            }
+            if (i < size) ++i;
+            if (!empty && ++depth > limit) return tagLine;
+        } else {
+            ++i;
+            skipPast(">");
+        }
+    }
+    return 0;
+}
+
+int32_t nodeTypeOf(const TiXmlNode& node) {
+    switch (node.Type()) {
+    case TiXmlNode::TINYXML_DOCUMENT:
+        return xmlNodeDocument;
+    case TiXmlNode::TINYXML_ELEMENT:
+        return xmlNodeElement;
+    case TiXmlNode::TINYXML_COMMENT:
+        return xmlNodeComment;
+    case TiXmlNode::TINYXML_TEXT:
+        return node.ToText()->CDATA() ? xmlNodeCDATA : xmlNodeText;
+    case TiXmlNode::TINYXML_DECLARATION:
+        return xmlNodeDeclaration;
+    default:
+        return xmlNodeOther;
+    }
+}
+
+// A comment's terminator inside its text would end it early and turn the
+// rest into markup.
+std::string defuseComment(const std::string& text) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = text.find("-->", from)) != std::string::npos; from = at + 3) {
+        out.append(text, from, at - from);
+        out.append("--&gt;");
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+bool isWritable(uint32_t c, CXmlDocument::CXmlPrinter::ECharacterRange range) {
+    switch (range) {
+    case CXmlDocument::CXmlPrinter::rangeLatin1:
+        return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+    case CXmlDocument::CXmlPrinter::rangeASCII:
+        return c < 0x80;
+    default:
+        return true;
+    }
+}
+
+// The code point of the UTF-8 sequence at `at` and its length; an invalid
+// sequence is taken as one byte standing for itself.
+uint32_t decodeUTF8At(const std::string& text, size_t at, size_t& length) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || at + length > text.size()) {
+        length = 1;
+        return lead;
+    }
+    uint32_t c = lead & (0x3F >> (length - 1));
+    for (size_t k = 1; k < length; ++k) {
+        auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) {
+            length = 1;
+            return lead;
+        }
+        c = c << 6 | (next & 0x3F);
+    }
+    return c;
+}
+
+void appendHexReference(std::string& out, uint32_t c, const char* format) {
+    char reference[16];
+    int n = std::snprintf(reference, sizeof reference, format, c);
+    out.append(reference, size_t(n));
+}
+
+}  // namespace
+
+// ---- printer -----------------------------------------------------------------
+
+CXmlDocument::CXmlPrinter::CXmlPrinter(ECharacterRange range) : range(range) {}
+
+void CXmlDocument::CXmlPrinter::escape(const std::string& text, std::string& out, bool keepLineControls,
+                                       ECharacterRange range) {
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        case '"':
+            out.append("&quot;");
+            break;
+        case '\'':
+            out.append("&apos;");
+            break;
+        default:
+            if (c < 32) {
+                if (keepLineControls && (c == '\t' || c == '\n' || c == '\r'))
+                    out.push_back(char(c));
+                else
+                    appendHexReference(out, c, "&#x%02X;");
+            } else if (c < 0x80 || range == rangeUnicode) {
+                out.push_back(char(c));
+            } else {
+                size_t length;
+                uint32_t code = decodeUTF8At(text, i, length);
+                if (isWritable(code, range))
+                    out.append(text, i, length);
+                else
+                    appendHexReference(out, code, "&#x%X;");
+                i += length;
+                continue;
+            }
+            break;
+        }
+        ++i;
+    }
+}
+
+bool CXmlDocument::CXmlPrinter::appendRaw(const std::string& text) {
+    if (range != rangeUnicode) {
+        for (size_t i = 0; i < text.size();) {
+            size_t length;
+            uint32_t code = decodeUTF8At(text, i, length);
+            if (!isWritable(code, range)) {
+                unwritable = code;
+                return false;
+            }
+            i += length;
+        }
+    }
+    buffer.append(text);
+    return true;
+}
+
+void CXmlDocument::CXmlPrinter::doIndent() {
+    for (int32_t i = 0; i < depth; ++i) buffer.append(indent);
+}
+
+bool CXmlDocument::CXmlPrinter::VisitEnter(const TiXmlDocument&) {
+    return true;
+}
+
+bool CXmlDocument::CXmlPrinter::VisitExit(const TiXmlDocument&) {
+    return unwritable == 0;
+}
+
+bool CXmlDocument::CXmlPrinter::VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) {
+    if (unwritable) return false;
+    doIndent();
+    buffer.push_back('<');
+    if (!appendRaw(element.ValueStr())) return false;
+    for (const TiXmlAttribute* attribute = firstAttribute; attribute; attribute = attribute->Next()) {
+        buffer.push_back(' ');
+        const std::string& name = attribute->NameTStr();
+        size_t mark = buffer.size();
+        if (!appendRaw(name)) return false;
+        buffer.resize(mark);
+        escape(name, buffer, false, range);
+        const std::string& value = attribute->ValueStr();
+        char quote = value.find('"') == std::string::npos ? '"' : '\'';
+        buffer.push_back('=');
+        buffer.push_back(quote);
+        escape(value, buffer, false, range);
+        buffer.push_back(quote);
+    }
+    const TiXmlNode* first = element.FirstChild();
+    if (!first) {
+        buffer.append(" />");
+        buffer.append(lineBreak);
+    } else {
+        buffer.push_back('>');
+        if (first->ToText() && element.LastChild() == first && !first->ToText()->CDATA())
+            simpleTextPrint = true;
+        else
+            buffer.append(lineBreak);
+    }
+    ++depth;
+    return true;
+}
+
+bool CXmlDocument::CXmlPrinter::VisitExit(const TiXmlElement& element) {
+    if (unwritable) return false;
+    --depth;
+    if (!element.FirstChild()) return true;
+    if (simpleTextPrint)
+        simpleTextPrint = false;
+    else
+        doIndent();
+    buffer.append("</");
+    buffer.append(element.ValueStr());
+    buffer.push_back('>');
+    buffer.append(lineBreak);
+    return true;
+}
+
+bool CXmlDocument::CXmlPrinter::Visit(const TiXmlDeclaration& declaration) {
+    if (unwritable) return false;
+    doIndent();
+    buffer.append("<?xml ");
+    auto attribute = [&](const char* name, const char* value) {
+        if (!value || !*value) return true;
+        buffer.append(name);
+        buffer.append("=\"");
+        if (!appendRaw(value)) return false;
+        buffer.append("\" ");
+        return true;
+    };
+    if (!attribute("version", declaration.Version()) || !attribute("encoding", declaration.Encoding()) ||
+        !attribute("standalone", declaration.Standalone()))
+        return false;
+    buffer.append("?>");
+    buffer.append(lineBreak);
+    return true;
+}
+
+bool CXmlDocument::CXmlPrinter::Visit(const TiXmlText& text) {
+    if (unwritable) return false;
+    if (text.CDATA()) {
+        doIndent();
+        buffer.append("<![CDATA[");
+        if (!appendRaw(text.ValueStr())) return false;
+        buffer.append("]]>");
+        buffer.append(lineBreak);
+    } else if (simpleTextPrint) {
+        escape(text.ValueStr(), buffer, ownTextEscaping, range);
+    } else {
+        doIndent();
+        escape(text.ValueStr(), buffer, false, range);
+        buffer.append(lineBreak);
+    }
+    return true;
+}
+
+bool CXmlDocument::CXmlPrinter::Visit(const TiXmlComment& comment) {
+    if (unwritable) return false;
+    doIndent();
+    buffer.append("<!--");
+    if (!appendRaw(defuseComment(comment.ValueStr()))) return false;
+    buffer.append("-->");
+    buffer.append(lineBreak);
+    return true;
+}
+
+bool CXmlDocument::CXmlPrinter::Visit(const TiXmlUnknown& unknown) {
+    if (unwritable) return false;
+    doIndent();
+    buffer.push_back('<');
+    if (!appendRaw(unknown.ValueStr())) return false;
+    buffer.push_back('>');
+    buffer.append(lineBreak);
+    return true;
+}
+
+// ---- document ----------------------------------------------------------------
+
+CXmlDocument::CXmlDocument(const String& encoding, const String& version)
+    : CXmlNode(nullptr, xmlNodeDocument, String()), indent(String("\t")), encoding(encoding), version(version) {}
+
+void CXmlDocument::load(IURI* uri) {
+    P<IInStream> stream = openInStream(uri, streamShareRead);
+    load(stream.get());
+}
+
+void CXmlDocument::load(IInStream* stream) {
+    if (!stream) throw CInvalidArgError(String("stream"), String("CXmlDocument::load"), this);
+    P<IURI> uri = stream->uri();
+    std::string bytes = readAllBytes(stream);
+    auto data = reinterpret_cast<const uint8_t*>(bytes.data());
+
+    // A file without a byte-order mark is in the encoding its declaration
+    // names; decoding it as UTF-8 regardless would garble every character
+    // beyond ASCII.
+    int32_t fallback = textEncodingUTF8;
+    if (detectBOMType(data, bytes.size()) == bomNone) {
+        std::string declared = declaredEncoding(bytes);
+        switch (classifyEncoding(declared)) {
+        case Charset::none:
+        case Charset::utf8:
+        case Charset::ascii:
+            break;
+        case Charset::latin1:
+            fallback = textEncodingLatin1;
+            break;
+        case Charset::windows1252:
+            fallback = textEncodingCodePage;
+            break;
+        default:
+            if (!isAscii(bytes))
+                throwParseError(uri.get(), 1,
+                                localize(String("vexa.CXmlDocument.EncodingNotSupported"),
+                                         String("The encoding '%ENCODING%' is not supported."))
+                                    .replace(String("%ENCODING%"), String::fromLatin1Text(declared.c_str())));
+            break;
+        }
+    }
+    std::string utf8 = decodeText(data, bytes.size(), fallback).toUTF8();
+    bytes.clear();
+    bytes.shrink_to_fit();
+    blankDocumentType(utf8);
+
+    if (int32_t line = lineOfExcessNesting(utf8.data(), utf8.size(), maxNestingDepth)) {
+        CStringFormat description(localize(String("vexa.CXmlDocument.NestedTooDeeply"),
+                                           String("Elements are nested more than %d levels deep.")));
+        description.doInt(maxNestingDepth, true);
+        throwParseError(uri.get(), line, description.getResult());
+    }
+
+    TiXmlDocument parsed(uri ? uri->toASCIIString().toUTF8() : std::string());
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    // The text is UTF-8 by now whatever the file was, so TinyXML must not
+    // switch to its byte-wise reading when the declaration names another
+    // encoding.
+    parsed.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (parsed.Error()) throwParseError(uri.get(), parsed.ErrorRow(), String::fromUTF8(parsed.ErrorDesc()));
+    const TiXmlElement* rootElement = parsed.RootElement();
+    if (!rootElement)
+        throwParseError(uri.get(), 0,
+                        localize(String("vexa.CXmlDocument.NoRootElement"), String("The document has no element.")));
+
+    P<CXmlNode> loaded = copyNode(*rootElement, nullptr);
+    if (const TiXmlNode* first = parsed.FirstChild(); first && first->ToDeclaration()) {
+        const TiXmlDeclaration* declaration = first->ToDeclaration();
+        encoding = String::fromUTF8(declaration->Encoding());
+        version = String::fromUTF8(declaration->Version());
+    }
+    root = loaded;
+}
+
+P<CXmlNode> CXmlDocument::copyNode(const TiXmlNode& source, CXmlNode* parent) {
+    P<CXmlNode> node = makeObject<CXmlNode>(parent, nodeTypeOf(source), String::fromUTF8(source.ValueStr()),
+                                            source.Row(), source.Column());
+    if (const TiXmlElement* element = source.ToElement(); element && element->FirstAttribute()) {
+        node->properties = makeObject<CArray>();
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            node->properties->add(
+                createXmlProperty(String::fromUTF8(attribute->NameTStr()), String::fromUTF8(attribute->ValueStr()))
+                    .get());
+    }
+    for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling())
+        node->children.push_back(copyNode(*child, node.get()));
+    return node;
+}
+
+void CXmlDocument::convertNode(const CXmlNode& source, TiXmlNode& target) {
+    switch (source.type) {
+    case xmlNodeElement: {
+        auto* element = new TiXmlElement(source.value.toUTF8());
+        target.LinkEndChild(element);
+        if (source.properties) {
+            int32_t count = source.properties->getCount();
+            for (int32_t i = 0; i < count; ++i)
+                if (auto* property = interfaceCast<CXmlProperty>(source.properties->get(i)))
+                    element->SetAttribute(property->getName().toUTF8(), property->getValue().toUTF8());
+        }
+        for (const P<CXmlNode>& child : source.children) convertNode(*child, *element);
+        break;
+    }
+    case xmlNodeText:
+    case xmlNodeCDATA: {
+        std::string value = source.getText().toUTF8();
+        auto* text = new TiXmlText(value);
+        // A CDATA section cannot hold its own terminator; such text is
+        // written as escaped text instead, which reads back whole.
+        text->SetCDATA(source.type == xmlNodeCDATA && value.find("]]>") == std::string::npos);
+        target.LinkEndChild(text);
+        break;
+    }
+    case xmlNodeComment: {
+        auto* comment = new TiXmlComment();
+        comment->SetValue(source.getText().toUTF8());
+        target.LinkEndChild(comment);
+        break;
+    }
+    case xmlNodeOther: {
+        // Markup kept from a loaded file (a processing instruction inside the
+        // root, say) is written back as it was read.
+        auto* other = new TiXmlUnknown();
+        other->SetValue(source.value.toUTF8());
+        target.LinkEndChild(other);
+        break;
+    }
+    default:
+        throw CError(String("unknown CxmlNode Type"), String());
+    }
+}
+
+void CXmlDocument::save(IURI* uri) {
+    int32_t bomType;
+    String text = print(bomType);
+    // Opened only once the text is complete: opening replaces the file, and a
+    // document that cannot be printed must leave it as it was.
+    P<IOutStream> stream = openOutStream(uri, streamShareNone, streamCreateAlways, false);
+    write(stream.get(), text, bomType);
+}
+
+void CXmlDocument::save(IOutStream* stream) {
+    if (!stream) throw CInvalidArgError(String("stream"), String("CXmlDocument::save"), this);
+    int32_t bomType;
+    String text = print(bomType);
+    write(stream, text, bomType);
+}
+
+String CXmlDocument::print(int32_t& bomType) const {
+    if (!root) throw CInvalidObjectStateError(String("the XML document has no root node"), nullptr, &typeid(*this));
+    std::string name = encoding.toUTF8();
+    bomType = -1;
+    auto range = CXmlPrinter::rangeUnicode;
+    switch (classifyEncoding(name)) {
+    case Charset::utf8:
+        if (encoding.toUpperCase() == String("UTF-8")) bomType = bomUTF8;
+        break;
+    case Charset::utf16:
+        bomType = bomUTF16LittleEndian;
+        break;
+    case Charset::latin1:
+    case Charset::windows1252:
+        bomType = bomNone;
+        range = CXmlPrinter::rangeLatin1;
+        break;
+    case Charset::ascii:
+    case Charset::other:
+        range = CXmlPrinter::rangeASCII;
+        break;
+    case Charset::otherUnicodeForm:
+        throw CError(localize(String("vexa.CXmlDocument.EncodingNotWritable"),
+                              String("The encoding '%ENCODING%' cannot be written."))
+                         .replace(String("%ENCODING%"), encoding),
+                     String(null));
+    default:
+        break;
+    }
+
+    TiXmlDocument document;
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    document.LinkEndChild(new TiXmlDeclaration(version.toUTF8(), name, std::string()));
+    convertNode(*root, document);
+
+    CXmlPrinter printer(range);
+    printer.setIndent(indent.toUTF8());
+    printer.setLineBreak("\n");
+    printer.setOwnTextEscaping(true);
+    document.Accept(&printer);
+    if (uint32_t c = printer.getUnwritableCharacter()) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%04X", c);
+        throw CError(localize(String("vexa.CXmlDocument.CharacterNotWritable"),
+                              String("The character U+%CODE% cannot be written in the encoding '%ENCODING%'."))
+                         .replace(String("%CODE%"), String::fromLatin1Text(code))
+                         .replace(String("%ENCODING%"), encoding),
+                     String(null));
+    }
+    return String::fromUTF8(printer.getResult());
+}
+
+void CXmlDocument::write(IOutStream* stream, const String& text, int32_t bomType) {
+    P<CTextFileWriter> writer = makeObject<CTextFileWriter>(stream, true);
+    if (bomType >= 0) writer->setBOMType(bomType);
+    writer->write(text);
+}
+
+}  // namespace vexa

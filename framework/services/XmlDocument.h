@@ -1,0 +1,109 @@
+// The XML file: a document node that holds the root element and the two
+// attributes of the XML declaration, and loads and saves the tree. TinyXML
+// parses the text; the document's printer writes every XML file of the
+// program, so its layout and escaping are the files' format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "framework/services/Stream.h"
+#include "framework/services/XmlNode.h"
+
+namespace vexa {
+
+class IURI;
+
+class CXmlDocument : public CXmlNode {
+public:
+    // TinyXML's layout: an element per line, indented per level, a lone text
+    // child on its element's line, an empty element as "<name />". Its own
+    // escaping differs from TinyXML's in two ways: every "&" is escaped, so
+    // that a text which happens to read "&#x41;" comes back as written and not
+    // as "A"; and characters the target encoding lacks are written as
+    // character references (in a name, comment or CDATA section, where XML has
+    // no such escape, they stop the printing instead).
+    class CXmlPrinter : public TiXmlVisitor {
+    public:
+        enum ECharacterRange : int32_t {
+            rangeUnicode = 0,
+            // ISO-8859-1 and Windows-1252 files: U+0080-U+009F differ between
+            // the two and are referenced as well.
+            rangeLatin1 = 1,
+            rangeASCII = 2,
+        };
+
+        explicit CXmlPrinter(ECharacterRange range = rangeUnicode);
+
+        void setIndent(const std::string& text) { indent = text; }
+        void setLineBreak(const std::string& text) { lineBreak = text; }
+        // The text of an element's only child keeps TAB, LF and CR as they are.
+        void setOwnTextEscaping(bool on) { ownTextEscaping = on; }
+        const std::string& getResult() const { return buffer; }
+        // The first character that could not be written, 0 when there was none.
+        uint32_t getUnwritableCharacter() const { return unwritable; }
+
+        bool VisitEnter(const TiXmlDocument& document) override;
+        bool VisitExit(const TiXmlDocument& document) override;
+        bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) override;
+        bool VisitExit(const TiXmlElement& element) override;
+        bool Visit(const TiXmlDeclaration& declaration) override;
+        bool Visit(const TiXmlText& text) override;
+        bool Visit(const TiXmlComment& comment) override;
+        bool Visit(const TiXmlUnknown& unknown) override;
+
+        // Markup characters as entities, other control characters as "&#x%02X;"
+        // (TAB, LF and CR too unless kept), characters beyond the range as
+        // references.
+        static void escape(const std::string& text, std::string& out, bool keepLineControls, ECharacterRange range);
+
+    private:
+        void doIndent();
+        // Copies text that XML cannot escape; false when a character is beyond the range.
+        bool appendRaw(const std::string& text);
+
+        ECharacterRange range;
+        std::string buffer;
+        std::string indent = "    ";
+        std::string lineBreak = "\n";
+        int32_t depth = 0;
+        bool simpleTextPrint = false;
+        bool ownTextEscaping = false;
+        uint32_t unwritable = 0;
+    };
+
+    // Project files are made with "utf-8" and "1.0".
+    CXmlDocument(const String& encoding, const String& version);
+
+    // Replaces root, encoding and version only when the whole text parsed; a
+    // malformed text raises CParseError naming the line.
+    virtual void load(IInStream* stream);
+    virtual void load(IURI* uri);
+    // "UTF-8" writes the UTF-8 mark, "UTF-16" the UTF-16 little-endian mark and
+    // UTF-16 text; ISO-8859-1, Windows-1252 and US-ASCII are written in that
+    // encoding; no encoding means UTF-8 without a mark. Any other name gets
+    // ASCII text, which every ASCII-based encoding reads alike.
+    virtual void save(IOutStream* stream);
+    virtual void save(IURI* uri);
+    virtual String getEncoding() const { return encoding; }
+    virtual String getVersion() const { return version; }
+    virtual P<CXmlNode> getRootNode() const { return root; }
+    virtual void setRootNode(CXmlNode* node) { root = node; }
+
+private:
+    // The whole file's text, and the mark to write before it (-1: the
+    // writer's default, UTF-8 without a mark).
+    String print(int32_t& bomType) const;
+    static void write(IOutStream* stream, const String& text, int32_t bomType);
+    static P<CXmlNode> copyNode(const TiXmlNode& source, CXmlNode* parent);
+    static void convertNode(const CXmlNode& source, TiXmlNode& target);
+
+    P<CXmlNode> root;
+    String indent;
+    String encoding;
+    String version;
+};
+
+}  // namespace vexa

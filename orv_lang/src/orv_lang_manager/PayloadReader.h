@@ -1,0 +1,43 @@
+// The fields of one chunk's payload in a language file: 32-bit numbers and
+// counted UTF-16 strings, least significant byte first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/String.h"
+#include "framework/services/ChunkFile.h"
+
+namespace vexa {
+class IURI;
+}
+
+namespace orv_lang {
+
+// The payload is taken in one read, so that a table of many thousand texts
+// costs one transfer instead of two per text. Every count is checked against
+// the bytes that are left before anything is taken on its word: a field that
+// runs past the payload raises CEndOfStreamError.
+class CPayloadReader {
+public:
+    // The uri names the file in errors; it may be null.
+    CPayloadReader(chf::IStream* payload, vexa::IURI* uri);
+
+    uint32_t readUInt32();
+    // A count of UTF-16 units that includes a terminator, then the units; the
+    // last unit is taken for the terminator whatever it holds. A count of 0 is
+    // the absent (null) string.
+    vexa::String readString();
+    size_t remaining() const { return bytes.size() - at; }
+
+private:
+    [[noreturn]] void throwTruncated() const;
+
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+    std::u16string units;
+    vexa::IURI* uri;
+};
+
+}  // namespace orv_lang
