@@ -5,6 +5,7 @@
 
 #include "framework/core/Errors.h"
 #include "framework/services/MemoryBlock.h"
+#include "framework/services/MemoryManager.h"
 
 namespace vexa {
 
@@ -83,9 +84,9 @@ String base64Encode(const uint8_t* bytes, int32_t count) {
     return String::fromCPText(text.data(), int32_t(text.size()));
 }
 
-P<IMemoryBlock> base64Decode(const char* text, int32_t length) {
+P<IMemoryBlock> base64Decode(const char* text, int32_t length, IMemoryManager* source) {
     int32_t groups = length > 0 ? length / 4 : 0;
-    P<IMemoryBlock> block = createMemoryBlock(groups * 3);
+    P<IMemoryBlock> block = source ? source->allocate(groups * 3) : createMemoryBlock(groups * 3);
     block->fill(0);
     uint8_t* out = block->getData();
     int32_t written = 0;

@@ -7,6 +7,8 @@
 
 namespace vexa {
 
+class IMemoryManager;
+
 class IMemoryBlock;
 
 // Sets the block's size to offset + length / 2 and writes one byte per pair of
@@ -20,7 +22,8 @@ String hexEncode(const uint8_t* bytes, int32_t count);
 String base64Encode(const uint8_t* bytes, int32_t count);
 // Reads length / 4 groups of four characters (a rest beyond a multiple of four
 // is ignored); "=" in the third or fourth place of a group ends its data. A
-// character outside the alphabet raises CParseError.
-P<IMemoryBlock> base64Decode(const char* text, int32_t length);
+// character outside the alphabet raises CParseError. The block comes from
+// `source` when one is given.
+P<IMemoryBlock> base64Decode(const char* text, int32_t length, IMemoryManager* source = nullptr);
 
 }  // namespace vexa

@@ -47,7 +47,7 @@ bool CChunkReader::findChunk(CChunkId* wanted) {
         if (!id->deserialize(*stream)) return failSearch();
         uint64_t claimed = size32 ? stream->readUInt32() : stream->readUInt64();
         int64_t left = total - source->position();
-        if (false) {
+        if (claimed > uint64_t(left)) {
             failSearch();
             throwChunkTooLarge(id->getValue(), claimed, left, source->uri().get());
         }

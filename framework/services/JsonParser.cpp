@@ -61,25 +61,25 @@ P<IVariant> CJsonParser::parseValue(int32_t depth) {
     skipBlanks();
     char16_t c = peekChar();
     switch (c) {
-    case u'"':
-        return createVariantString(parseString());
-    case u'-':
-        return parseNumber();
-    case u't':
-    case u'T':
-    case u'f':
-    case u'F':
-        return parseBoolean();
-    case u'n':
-    case u'N':
-        return parseNull();
-    case u'[':
-        return parseArray(depth + 1);
-    case u'{':
-        return parseObject(depth + 1);
-    default:
-        if (c >= u'0' && c <= u'9') return parseNumber();
-        throw CJsonParserError(String("unknown object for parse value"));
+        case u'"':
+            return createVariantString(parseString());
+        case u'-':
+            return parseNumber();
+        case u't':
+        case u'T':
+        case u'f':
+        case u'F':
+            return parseBoolean();
+        case u'n':
+        case u'N':
+            return parseNull();
+        case u'[':
+            return parseArray(depth + 1);
+        case u'{':
+            return parseObject(depth + 1);
+        default:
+            if (c >= u'0' && c <= u'9') return parseNumber();
+            throw CJsonParserError(String("unknown object for parse value"));
     }
 }
 
@@ -145,35 +145,35 @@ String CJsonParser::parseString() {
         if (escaped) {
             escaped = false;
             switch (c) {
-            case u'"':
-            case u'/':
-            case u'\\':
-                text.push_back(c);
-                break;
-            case u'b':
-                text.push_back(u'\b');
-                break;
-            case u'f':
-                text.push_back(u'\f');
-                break;
-            case u'n':
-                text.push_back(u'\n');
-                break;
-            case u'r':
-                text.push_back(u'\r');
-                break;
-            case u't':
-                text.push_back(u'\t');
-                break;
-            case u'u':
-            case u'U':
-                text.push_back(parseHexUnit());
-                break;
-            default: {
-                CStringFormat message(String("unknown char in excaped string: %s"));
-                message.doString(String::fromWCharText(&c, 1));
-                throw CJsonParserError(message.getResult());
-            }
+                case u'"':
+                case u'/':
+                case u'\\':
+                    text.push_back(c);
+                    break;
+                case u'b':
+                    text.push_back(u'\b');
+                    break;
+                case u'f':
+                    text.push_back(u'\f');
+                    break;
+                case u'n':
+                    text.push_back(u'\n');
+                    break;
+                case u'r':
+                    text.push_back(u'\r');
+                    break;
+                case u't':
+                    text.push_back(u'\t');
+                    break;
+                case u'u':
+                case u'U':
+                    text.push_back(parseHexUnit());
+                    break;
+                default: {
+                    CStringFormat message(String("unknown char in excaped string: %s"));
+                    message.doString(String::fromWCharText(&c, 1));
+                    throw CJsonParserError(message.getResult());
+                }
             }
         } else if (c == u'\\') {
             escaped = true;
@@ -240,7 +240,8 @@ P<IVariant> CJsonParser::parseNumber() {
         }
     }
 
-    double fraction = fractionDigits.empty() ? 0.0 : parseDouble(String::fromLatin1Text(("0." + fractionDigits).c_str()));
+    double fraction =
+        fractionDigits.empty() ? 0.0 : parseDouble(String::fromLatin1Text(("0." + fractionDigits).c_str()));
     // Numbers that are whole for practical purposes (a fraction below
     // 0.00001, an exponent of at most 1) are integers.
     if (fraction < 0.00001 && exponent <= 1 && !negativeExponent) {

@@ -42,37 +42,37 @@ void appendQuoted(std::u16string& out, const String& text) {
     for (size_t i = 0; i < count; ++i) {
         char16_t c = units[i];
         switch (c) {
-        case u'\\':
-            out.append(u"\\\\");
-            break;
-        case u'"':
-            out.append(u"\\\"");
-            break;
-        case u'\b':
-            out.append(u"\\b");
-            break;
-        case u'\f':
-            out.append(u"\\f");
-            break;
-        case u'\n':
-            out.append(u"\\n");
-            break;
-        case u'\r':
-            out.append(u"\\r");
-            break;
-        case u'\t':
-            out.append(u"\\t");
-            break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out.append(u"\\u00");
-                out.push_back(char16_t(hex[c >> 4]));
-                out.push_back(char16_t(hex[c & 0xF]));
-            } else {
-                out.push_back(c);
-            }
-            break;
+            case u'\\':
+                out.append(u"\\\\");
+                break;
+            case u'"':
+                out.append(u"\\\"");
+                break;
+            case u'\b':
+                out.append(u"\\b");
+                break;
+            case u'\f':
+                out.append(u"\\f");
+                break;
+            case u'\n':
+                out.append(u"\\n");
+                break;
+            case u'\r':
+                out.append(u"\\r");
+                break;
+            case u'\t':
+                out.append(u"\\t");
+                break;
+            default:
+                if (c < 0x20) {
+                    static const char hex[] = "0123456789abcdef";
+                    out.append(u"\\u00");
+                    out.push_back(char16_t(hex[c >> 4]));
+                    out.push_back(char16_t(hex[c & 0xF]));
+                } else {
+                    out.push_back(c);
+                }
+                break;
         }
     }
     out.push_back(u'"');

@@ -69,12 +69,6 @@ public:
     virtual void discard() = 0;
 };
 
-// The private marker interface of streams whose markers are positions.
-class IPositionMarker : public virtual IStreamMarker {
-public:
-    virtual int64_t getPosition() = 0;
-};
-
 class IResetableStream : public virtual IStreamBase {
 public:
     virtual P<IStreamMarker> createMarker() = 0;

@@ -114,19 +114,19 @@ String decodeUTF7(const uint8_t* data, size_t size) {
 String decodeWithoutMark(const uint8_t* data, size_t size, int32_t encoding) {
     const char* bytes = reinterpret_cast<const char*>(data);
     switch (encoding) {
-    case textEncodingLatin1:
-        return String::fromLatin1Text(bytes, int32_t(size));
-    case textEncodingUTF8:
-        return String::fromUTF8Text(data, int32_t(size));
-    case textEncodingUTF16:
-        return decodeUTF16(data, size, false);
-    case textEncodingUTF32:
-        return decodeUTF32(data, size, false);
-    case textEncodingUTF8OrCodePage:
-        if (isValidUTF8(data, size)) return String::fromUTF8Text(data, int32_t(size));
-        return String::fromCPText(bytes, int32_t(size));
-    default:
-        return String::fromCPText(bytes, int32_t(size));
+        case textEncodingLatin1:
+            return String::fromLatin1Text(bytes, int32_t(size));
+        case textEncodingUTF8:
+            return String::fromUTF8Text(data, int32_t(size));
+        case textEncodingUTF16:
+            return decodeUTF16(data, size, false);
+        case textEncodingUTF32:
+            return decodeUTF32(data, size, false);
+        case textEncodingUTF8OrCodePage:
+            if (isValidUTF8(data, size)) return String::fromUTF8Text(data, int32_t(size));
+            return String::fromCPText(bytes, int32_t(size));
+        default:
+            return String::fromCPText(bytes, int32_t(size));
     }
 }
 
@@ -134,24 +134,24 @@ String decodeWithoutMark(const uint8_t* data, size_t size, int32_t encoding) {
 
 int32_t getBOMLength(int32_t type) {
     switch (type) {
-    case bomNone:
-        return 0;
-    case bomUTF8:
-    case bomUTF1:
-    case bomSCSU:
-        return 3;
-    case bomUTF32BigEndian:
-    case bomUTF32LittleEndian:
-    case bomUTFEBCDIC:
-    case bomGB18030:
-        return 4;
-    case bomUTF16BigEndian:
-    case bomUTF16LittleEndian:
-    case bomUTF7:
-    case bomBOCU1:
-        return 2;
-    default:
-        return -1;
+        case bomNone:
+            return 0;
+        case bomUTF8:
+        case bomUTF1:
+        case bomSCSU:
+            return 3;
+        case bomUTF32BigEndian:
+        case bomUTF32LittleEndian:
+        case bomUTFEBCDIC:
+        case bomGB18030:
+            return 4;
+        case bomUTF16BigEndian:
+        case bomUTF16LittleEndian:
+        case bomUTF7:
+        case bomBOCU1:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -164,21 +164,21 @@ EBOMType detectBOMType(const uint8_t* data, size_t size) {
     };
     if (n == 4) {
         switch (b[0]) {
-        case 0x00:
-            return is(0x00, 0x00, 0xFE, 0xFF) ? bomUTF32BigEndian : bomNone;
-        case 0xFF:
-            if (b[1] != 0xFE) return bomNone;
-            return b[2] == 0 && b[3] == 0 ? bomUTF32LittleEndian : bomUTF16LittleEndian;
-        case 0xDD:
-            return is(0xDD, 0x73, 0x66, 0x73) ? bomUTFEBCDIC : bomNone;
-        case 0x84:
-            return is(0x84, 0x31, 0x95, 0x33) ? bomGB18030 : bomNone;
-        case 0x2B:
-            if (b[1] == 0x2F && b[2] == 0x76 && (b[3] == 0x38 || b[3] == 0x39 || b[3] == 0x2B || b[3] == 0x2F))
-                return bomUTF7;
-            return bomNone;
-        default:
-            break;
+            case 0x00:
+                return is(0x00, 0x00, 0xFE, 0xFF) ? bomUTF32BigEndian : bomNone;
+            case 0xFF:
+                if (b[1] != 0xFE) return bomNone;
+                return b[2] == 0 && b[3] == 0 ? bomUTF32LittleEndian : bomUTF16LittleEndian;
+            case 0xDD:
+                return is(0xDD, 0x73, 0x66, 0x73) ? bomUTFEBCDIC : bomNone;
+            case 0x84:
+                return is(0x84, 0x31, 0x95, 0x33) ? bomGB18030 : bomNone;
+            case 0x2B:
+                if (b[1] == 0x2F && b[2] == 0x76 && (b[3] == 0x38 || b[3] == 0x39 || b[3] == 0x2B || b[3] == 0x2F))
+                    return bomUTF7;
+                return bomNone;
+            default:
+                break;
         }
     }
     if (n >= 3) {
@@ -234,37 +234,37 @@ String decodeText(const uint8_t* data, size_t size, int32_t encoding) {
     const uint8_t* rest = data + skip;
     size_t restSize = size - skip;
     switch (bom) {
-    case bomNone:
-        return decodeWithoutMark(data, size, encoding);
-    case bomUTF8:
-        return String::fromUTF8Text(rest, int32_t(restSize));
-    case bomUTF16BigEndian:
-        return decodeUTF16(rest, restSize, true);
-    case bomUTF16LittleEndian:
-        return decodeUTF16(rest, restSize, false);
-    case bomUTF32BigEndian:
-        return decodeUTF32(rest, restSize, true);
-    case bomUTF32LittleEndian:
-        return decodeUTF32(rest, restSize, false);
-    case bomUTF7:
-        return decodeUTF7(data, size);
-    default:
-        break;
+        case bomNone:
+            return decodeWithoutMark(data, size, encoding);
+        case bomUTF8:
+            return String::fromUTF8Text(rest, int32_t(restSize));
+        case bomUTF16BigEndian:
+            return decodeUTF16(rest, restSize, true);
+        case bomUTF16LittleEndian:
+            return decodeUTF16(rest, restSize, false);
+        case bomUTF32BigEndian:
+            return decodeUTF32(rest, restSize, true);
+        case bomUTF32LittleEndian:
+            return decodeUTF32(rest, restSize, false);
+        case bomUTF7:
+            return decodeUTF7(data, size);
+        default:
+            break;
     }
     // No decoder for these here; text after the mark that is plain UTF-8 (all
     // ASCII, say) still reads correctly, anything else would be garbled.
     if (isValidUTF8(rest, restSize)) return String::fromUTF8Text(rest, int32_t(restSize));
     switch (bom) {
-    case bomUTF1:
-        throwNotReadable("UTF-1");
-    case bomUTFEBCDIC:
-        throwNotReadable("UTF-EBCDIC");
-    case bomSCSU:
-        throwNotReadable("SCSU");
-    case bomBOCU1:
-        throwNotReadable("BOCU-1");
-    default:
-        throwNotReadable("GB-18030");
+        case bomUTF1:
+            throwNotReadable("UTF-1");
+        case bomUTFEBCDIC:
+            throwNotReadable("UTF-EBCDIC");
+        case bomSCSU:
+            throwNotReadable("SCSU");
+        case bomBOCU1:
+            throwNotReadable("BOCU-1");
+        default:
+            throwNotReadable("GB-18030");
     }
 }
 
@@ -362,18 +362,18 @@ CTextFileWriter::~CTextFileWriter() {
 void CTextFileWriter::setBOMType(int32_t type) {
     bomType = type;
     switch (type) {
-    case bomNone:
-        stringEncoding = textEncodingCodePage;
-        break;
-    case bomUTF16LittleEndian:
-        stringEncoding = textEncodingUTF16;
-        break;
-    case bomUTF32LittleEndian:
-        stringEncoding = textEncodingUTF32;
-        break;
-    default:
-        stringEncoding = textEncodingUTF8;
-        break;
+        case bomNone:
+            stringEncoding = textEncodingCodePage;
+            break;
+        case bomUTF16LittleEndian:
+            stringEncoding = textEncodingUTF16;
+            break;
+        case bomUTF32LittleEndian:
+            stringEncoding = textEncodingUTF32;
+            break;
+        default:
+            stringEncoding = textEncodingUTF8;
+            break;
     }
 }
 
@@ -394,26 +394,26 @@ void CTextFileWriter::write(const String& text) {
     }
     String encoded;
     switch (stringEncoding) {
-    case textEncodingCodePage:
-        encoded = toCPString(text);
-        break;
-    case textEncodingLatin1:
-        encoded = toLatin1String(text);
-        break;
-    case textEncodingUTF8:
-        encoded = toUTF8String(text);
-        break;
-    case textEncodingUTF16:
-        encoded = toUTF16String(text);
-        break;
-    case textEncodingUTF32:
-        encoded = toUTF32String(text);
-        break;
-    default: {
-        CStringFormat message(String("CTextFileWriter::write: String encoding not supported (%d)"));
-        message.doInt(stringEncoding, true);
-        throw CException(message.getResult(), String());
-    }
+        case textEncodingCodePage:
+            encoded = toCPString(text);
+            break;
+        case textEncodingLatin1:
+            encoded = toLatin1String(text);
+            break;
+        case textEncodingUTF8:
+            encoded = toUTF8String(text);
+            break;
+        case textEncodingUTF16:
+            encoded = toUTF16String(text);
+            break;
+        case textEncodingUTF32:
+            encoded = toUTF32String(text);
+            break;
+        default: {
+            CStringFormat message(String("CTextFileWriter::write: String encoding not supported (%d)"));
+            message.doInt(stringEncoding, true);
+            throw CException(message.getResult(), String());
+        }
     }
     int32_t byteLength = encoded->getByteLength();
     if (byteLength > 0) out->write(encoded->getData(), byteLength);

@@ -1,25 +1,23 @@
 #include "framework/services/XmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "framework/core/CharEncoding.h"
 #include "framework/core/Errors.h"
 #include "framework/core/Number.h"
 #include "framework/core/StringFormat.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/services/TextFile.h"
+#include "framework/services/TinyXmlInput.h"
 #include "framework/services/URI.h"
 
 namespace vexa {
 
 namespace {
-
-// TinyXML parses, and the document copies, prints and frees its trees, by
-// recursion; a file nested deeper than any real document would exhaust the
-// stack on the way.
-constexpr int32_t maxNestingDepth = 256;
 
 enum class Charset { none, utf8, utf16, latin1, windows1252, ascii, otherUnicodeForm, other };
 
@@ -43,32 +41,65 @@ bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+bool startsWithIgnoringCase(const std::string& text, size_t at, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (at + i >= text.size()) return false;
+        char c = text[at + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
 // The encoding named by the declaration at the start of the bytes, read before
 // the text is decoded; empty when there is no declaration or it names none.
+// It reads the declaration the way TinyXML will, so that the text is decoded
+// by the same name that the document then reports.
 std::string declaredEncoding(const std::string& bytes) {
+    size_t n = bytes.size();
     size_t at = 0;
-    while (at < bytes.size() && isXmlSpace(bytes[at])) ++at;
-    static const char header[] = "<?xml";
-    for (size_t i = 0; i < 5; ++i) {
-        if (at + i >= bytes.size()) return {};
-        char c = bytes[at + i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != header[i]) return {};
-    }
+    auto skipSpace = [&] {
+        while (at < n && isXmlSpace(bytes[at])) ++at;
+    };
+    skipSpace();
+    if (!startsWithIgnoringCase(bytes, at, "<?xml")) return {};
     at += 5;
-    size_t end = bytes.find('>', at);
-    if (end == std::string::npos) return {};
-    size_t key = bytes.find("encoding", at);
-    if (key == std::string::npos || key > end) return {};
-    at = key + 8;
-    while (at < end && isXmlSpace(bytes[at])) ++at;
-    if (at >= end || bytes[at] != '=') return {};
-    ++at;
-    while (at < end && isXmlSpace(bytes[at])) ++at;
-    if (at >= end || (bytes[at] != '"' && bytes[at] != '\'')) return {};
-    size_t close = bytes.find(bytes[at], at + 1);
-    if (close == std::string::npos || close > end) return {};
-    return bytes.substr(at + 1, close - at - 1);
+    // Name, "=", then a value in quotes or up to white space, "/" or ">";
+    // false where TinyXML would fail.
+    auto readAttribute = [&](std::string* value) {
+        while (at < n && !isXmlSpace(bytes[at]) && bytes[at] != '=' && bytes[at] != '>') ++at;
+        skipSpace();
+        if (at >= n || bytes[at] != '=') return false;
+        ++at;
+        skipSpace();
+        if (at < n && (bytes[at] == '"' || bytes[at] == '\'')) {
+            size_t close = bytes.find(bytes[at], at + 1);
+            if (close == std::string::npos) return false;
+            if (value) *value = bytes.substr(at + 1, close - at - 1);
+            at = close + 1;
+            return true;
+        }
+        size_t start = at;
+        while (at < n && !isXmlSpace(bytes[at]) && bytes[at] != '/' && bytes[at] != '>') {
+            if (bytes[at] == '"' || bytes[at] == '\'') return false;
+            ++at;
+        }
+        if (value) *value = bytes.substr(start, at - start);
+        return true;
+    };
+    std::string encoding;
+    while (at < n) {
+        if (bytes[at] == '>') return encoding;
+        skipSpace();
+        if (startsWithIgnoringCase(bytes, at, "encoding")) {
+            if (!readAttribute(&encoding)) return {};
+        } else if (startsWithIgnoringCase(bytes, at, "version") || startsWithIgnoringCase(bytes, at, "standalone")) {
+            if (!readAttribute(nullptr)) return {};
+        } else {
+            while (at < n && bytes[at] != '>' && !isXmlSpace(bytes[at])) ++at;
+        }
+    }
+    return {};
 }
 
 bool isAscii(const std::string& bytes) {
@@ -92,156 +123,20 @@ bool isAscii(const std::string& bytes) {
     throw CParseError(message + "\n\n" + description);
 }
 
-// TinyXML reads a document type declaration only up to its first ">", so an
-// internal subset (entity and element declarations in brackets, common in
-// real files) ends its parse early and silently. The declaration is not kept
-// anyway; it is blanked out before the parse, its line breaks kept so that
-// positions stay right.
-void blankDocumentType(std::string& text) {
-    size_t n = text.size();
-    size_t i = 0;
-    auto at = [&](size_t from, const char* prefix) { return text.compare(from, std::strlen(prefix), prefix) == 0; };
-    // Moves i past the terminator; false when there is none.
-    auto skipPast = [&](const char* terminator) {
-        size_t end = text.find(terminator, i);
-        if (end == std::string::npos) return false;
-        i = end + std::strlen(terminator);
-        return true;
-    };
-    for (;;) {
-        while (i < n && isXmlSpace(text[i])) ++i;
-        if (at(i, "<!--")) {
-            i += 4;
-            if (!skipPast("-->")) return;
-        } else if (at(i, "<?")) {
-            i += 2;
-            if (!skipPast("?>")) return;
-        } else {
-            break;
-        }
-    }
-    if (!at(i, "<!DOCTYPE")) return;
-    size_t start = i;
-    i += 9;
-    bool inSubset = false;
-    while (i < n) {
-        char c = text[i];
-        if (inSubset && at(i, "<!--")) {
-            i += 4;
-            if (!skipPast("-->")) return;
-        } else if (inSubset && at(i, "<?")) {
-            i += 2;
-            if (!skipPast("?>")) return;
-        } else if (c == '"' || c == '\'') {
-            ++i;
-            if (!skipPast(c == '"' ? "\"" : "'")) return;
-        } else if (inSubset) {
-            if (c == ']') inSubset = false;
-            ++i;
-        } else if (c == '[') {
-            inSubset = true;
-            ++i;
-        } else if (c == '>') {
-            for (size_t k = start; k <= i; ++k)
-                if (text[k] != '\n' && text[k] != '\r') text[k] = ' ';
-            return;
-        } else {
-            ++i;
-        }
-    }
-}
-
-// The line of the first element that opens deeper than the limit, 0 when
-// there is none. The scan follows TinyXML's reading of markup: comments, CDATA
-// sections, declarations and other "<!" or "<?" markup hold no elements, and a
-// quoted attribute value runs to its closing quote. Where a malformed text
-// could be read two ways it counts the deeper one.
-int32_t lineOfExcessNesting(const char* text, size_t size, int32_t limit) {
-    int32_t depth = 0;
-    int32_t line = 1;
-    size_t i = 0;
-    auto startsWith = [&](const char* prefix) {
-        size_t n = std::char_traits<char>::length(prefix);
-        return size - i >= n && std::char_traits<char>::compare(text + i, prefix, n) == 0;
-    };
-    // Moves past the terminator, counting the lines on the way.
-    auto skipPast = [&](const char* terminator) {
-        size_t n = std::char_traits<char>::length(terminator);
-        while (i < size && !(size - i >= n && std::char_traits<char>::compare(text + i, terminator, n) == 0)) {
-            if (text[i] == '\n') ++line;
-            ++i;
-        }
-        i = i < size ? i + n : size;
-    };
-    auto isNameStart = [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
-    };
-    while (i < size) {
-        char c = text[i];
-        if (c != '<') {
-            if (c == '\n') ++line;
-            ++i;
-            continue;
-        }
-        if (startsWith("<!--")) {
-            i += 4;
-            skipPast("-->");
-        } else if (startsWith("<![CDATA[")) {
-            i += 9;
-            skipPast("]]>");
-        } else if (startsWith("</")) {
-            --depth;
-            skipPast(">");
-        } else if (i + 1 < size && isNameStart(static_cast<unsigned char>(text[i + 1]))) {
-            int32_t tagLine = line;
-            ++i;
-            bool empty = false;
-            while (i < size && text[i] != '>') {
-                if (text[i] == '/' && i + 1 < size && text[i + 1] == '>') {
-                    empty = true;
-                    ++i;
-                    break;
-                }
-                if (text[i] == '\n') ++line;
-                if (text[i] == '=') {
-                    ++i;
-                    while (i < size && isXmlSpace(text[i])) {
-                        if (text[i] == '\n') ++line;
-                        ++i;
-                    }
-                    if (i < size && (text[i] == '"' || text[i] == '\'')) {
-                        char quote = text[i];
-                        ++i;
-                        skipPast(quote == '"' ? "\"" : "'");
-                    }
-                    continue;
-                }
-                ++i;
-            }
-            if (i < size) ++i;
-            if (!empty && ++depth > limit) return tagLine;
-        } else {
-            ++i;
-            skipPast(">");
-        }
-    }
-    return 0;
-}
-
 int32_t nodeTypeOf(const TiXmlNode& node) {
     switch (node.Type()) {
-    case TiXmlNode::TINYXML_DOCUMENT:
-        return xmlNodeDocument;
-    case TiXmlNode::TINYXML_ELEMENT:
-        return xmlNodeElement;
-    case TiXmlNode::TINYXML_COMMENT:
-        return xmlNodeComment;
-    case TiXmlNode::TINYXML_TEXT:
-        return node.ToText()->CDATA() ? xmlNodeCDATA : xmlNodeText;
-    case TiXmlNode::TINYXML_DECLARATION:
-        return xmlNodeDeclaration;
-    default:
-        return xmlNodeOther;
+        case TiXmlNode::TINYXML_DOCUMENT:
+            return xmlNodeDocument;
+        case TiXmlNode::TINYXML_ELEMENT:
+            return xmlNodeElement;
+        case TiXmlNode::TINYXML_COMMENT:
+            return xmlNodeComment;
+        case TiXmlNode::TINYXML_TEXT:
+            return node.ToText()->CDATA() ? xmlNodeCDATA : xmlNodeText;
+        case TiXmlNode::TINYXML_DECLARATION:
+            return xmlNodeDeclaration;
+        default:
+            return xmlNodeOther;
     }
 }
 
@@ -260,12 +155,12 @@ std::string defuseComment(const std::string& text) {
 
 bool isWritable(uint32_t c, CXmlDocument::CXmlPrinter::ECharacterRange range) {
     switch (range) {
-    case CXmlDocument::CXmlPrinter::rangeLatin1:
-        return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
-    case CXmlDocument::CXmlPrinter::rangeASCII:
-        return c < 0x80;
-    default:
-        return true;
+        case CXmlDocument::CXmlPrinter::rangeLatin1:
+            return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+        case CXmlDocument::CXmlPrinter::rangeASCII:
+            return c < 0x80;
+        default:
+            return true;
     }
 }
 
@@ -307,40 +202,40 @@ void CXmlDocument::CXmlPrinter::escape(const std::string& text, std::string& out
     for (size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '&':
-            out.append("&amp;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '>':
-            out.append("&gt;");
-            break;
-        case '"':
-            out.append("&quot;");
-            break;
-        case '\'':
-            out.append("&apos;");
-            break;
-        default:
-            if (c < 32) {
-                if (keepLineControls && (c == '\t' || c == '\n' || c == '\r'))
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '"':
+                out.append("&quot;");
+                break;
+            case '\'':
+                out.append("&apos;");
+                break;
+            default:
+                if (c < 32) {
+                    if (keepLineControls && (c == '\t' || c == '\n' || c == '\r'))
+                        out.push_back(char(c));
+                    else
+                        appendHexReference(out, c, "&#x%02X;");
+                } else if (c < 0x80 || range == rangeUnicode) {
                     out.push_back(char(c));
-                else
-                    appendHexReference(out, c, "&#x%02X;");
-            } else if (c < 0x80 || range == rangeUnicode) {
-                out.push_back(char(c));
-            } else {
-                size_t length;
-                uint32_t code = decodeUTF8At(text, i, length);
-                if (isWritable(code, range))
-                    out.append(text, i, length);
-                else
-                    appendHexReference(out, code, "&#x%X;");
-                i += length;
-                continue;
-            }
-            break;
+                } else {
+                    size_t length;
+                    uint32_t code = decodeUTF8At(text, i, length);
+                    if (isWritable(code, range))
+                        out.append(text, i, length);
+                    else
+                        appendHexReference(out, code, "&#x%X;");
+                    i += length;
+                    continue;
+                }
+                break;
         }
         ++i;
     }
@@ -427,11 +322,16 @@ bool CXmlDocument::CXmlPrinter::Visit(const TiXmlDeclaration& declaration) {
     if (unwritable) return false;
     doIndent();
     buffer.append("<?xml ");
+    // Escaped like any attribute, so that a stray quote or "&" in a value
+    // read from a damaged file cannot make the written file unreadable.
     auto attribute = [&](const char* name, const char* value) {
         if (!value || !*value) return true;
         buffer.append(name);
         buffer.append("=\"");
+        size_t mark = buffer.size();
         if (!appendRaw(value)) return false;
+        buffer.resize(mark);
+        escape(value, buffer, false, range);
         buffer.append("\" ");
         return true;
     };
@@ -504,43 +404,47 @@ void CXmlDocument::load(IInStream* stream) {
     if (detectBOMType(data, bytes.size()) == bomNone) {
         std::string declared = declaredEncoding(bytes);
         switch (classifyEncoding(declared)) {
-        case Charset::none:
-        case Charset::utf8:
-        case Charset::ascii:
-            break;
-        case Charset::latin1:
-            fallback = textEncodingLatin1;
-            break;
-        case Charset::windows1252:
-            fallback = textEncodingCodePage;
-            break;
-        default:
-            if (!isAscii(bytes))
-                throwParseError(uri.get(), 1,
-                                localize(String("vexa.CXmlDocument.EncodingNotSupported"),
-                                         String("The encoding '%ENCODING%' is not supported."))
-                                    .replace(String("%ENCODING%"), String::fromLatin1Text(declared.c_str())));
-            break;
+            case Charset::none:
+            case Charset::utf8:
+            case Charset::ascii:
+                break;
+            case Charset::latin1:
+                fallback = textEncodingLatin1;
+                break;
+            case Charset::windows1252:
+                fallback = textEncodingCodePage;
+                break;
+            default:
+                if (!isAscii(bytes))
+                    throwParseError(uri.get(), 1,
+                                    localize(String("vexa.CXmlDocument.EncodingNotSupported"),
+                                             String("The encoding '%ENCODING%' is not supported."))
+                                        .replace(String("%ENCODING%"), String::fromLatin1Text(declared.c_str())));
+                break;
         }
     }
     std::string utf8 = decodeText(data, bytes.size(), fallback).toUTF8();
     bytes.clear();
     bytes.shrink_to_fit();
-    blankDocumentType(utf8);
+    if (!isValidUTF8(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()))
+        utf8 = tinyxml::withCodePageFallback(utf8);
+    tinyxml::blankDocumentType(utf8);
 
-    if (int32_t line = lineOfExcessNesting(utf8.data(), utf8.size(), maxNestingDepth)) {
+    if (int32_t line = tinyxml::lineOfExcessNesting(utf8.data(), utf8.size(), tinyxml::maxNestingDepth)) {
         CStringFormat description(localize(String("vexa.CXmlDocument.NestedTooDeeply"),
                                            String("Elements are nested more than %d levels deep.")));
-        description.doInt(maxNestingDepth, true);
+        description.doInt(tinyxml::maxNestingDepth, true);
         throwParseError(uri.get(), line, description.getResult());
     }
 
     TiXmlDocument parsed(uri ? uri->toASCIIString().toUTF8() : std::string());
+    std::unique_lock settings(tinyxml::settingsMutex());
     TiXmlBase::SetCondenseWhiteSpace(false);
     // The text is UTF-8 by now whatever the file was, so TinyXML must not
     // switch to its byte-wise reading when the declaration names another
     // encoding.
     parsed.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    settings.unlock();
     if (parsed.Error()) throwParseError(uri.get(), parsed.ErrorRow(), String::fromUTF8(parsed.ErrorDesc()));
     const TiXmlElement* rootElement = parsed.RootElement();
     if (!rootElement)
@@ -573,44 +477,44 @@ P<CXmlNode> CXmlDocument::copyNode(const TiXmlNode& source, CXmlNode* parent) {
 
 void CXmlDocument::convertNode(const CXmlNode& source, TiXmlNode& target) {
     switch (source.type) {
-    case xmlNodeElement: {
-        auto* element = new TiXmlElement(source.value.toUTF8());
-        target.LinkEndChild(element);
-        if (source.properties) {
-            int32_t count = source.properties->getCount();
-            for (int32_t i = 0; i < count; ++i)
-                if (auto* property = interfaceCast<CXmlProperty>(source.properties->get(i)))
-                    element->SetAttribute(property->getName().toUTF8(), property->getValue().toUTF8());
+        case xmlNodeElement: {
+            auto* element = new TiXmlElement(source.value.toUTF8());
+            target.LinkEndChild(element);
+            if (source.properties) {
+                int32_t count = source.properties->getCount();
+                for (int32_t i = 0; i < count; ++i)
+                    if (auto* property = interfaceCast<CXmlProperty>(source.properties->get(i)))
+                        element->SetAttribute(property->getName().toUTF8(), property->getValue().toUTF8());
+            }
+            for (const P<CXmlNode>& child : source.children) convertNode(*child, *element);
+            break;
         }
-        for (const P<CXmlNode>& child : source.children) convertNode(*child, *element);
-        break;
-    }
-    case xmlNodeText:
-    case xmlNodeCDATA: {
-        std::string value = source.getText().toUTF8();
-        auto* text = new TiXmlText(value);
-        // A CDATA section cannot hold its own terminator; such text is
-        // written as escaped text instead, which reads back whole.
-        text->SetCDATA(source.type == xmlNodeCDATA && value.find("]]>") == std::string::npos);
-        target.LinkEndChild(text);
-        break;
-    }
-    case xmlNodeComment: {
-        auto* comment = new TiXmlComment();
-        comment->SetValue(source.getText().toUTF8());
-        target.LinkEndChild(comment);
-        break;
-    }
-    case xmlNodeOther: {
-        // Markup kept from a loaded file (a processing instruction inside the
-        // root, say) is written back as it was read.
-        auto* other = new TiXmlUnknown();
-        other->SetValue(source.value.toUTF8());
-        target.LinkEndChild(other);
-        break;
-    }
-    default:
-        throw CError(String("unknown CxmlNode Type"), String());
+        case xmlNodeText:
+        case xmlNodeCDATA: {
+            std::string value = source.getText().toUTF8();
+            auto* text = new TiXmlText(value);
+            // A CDATA section cannot hold its own terminator; such text is
+            // written as escaped text instead, which reads back whole.
+            text->SetCDATA(source.type == xmlNodeCDATA && value.find("]]>") == std::string::npos);
+            target.LinkEndChild(text);
+            break;
+        }
+        case xmlNodeComment: {
+            auto* comment = new TiXmlComment();
+            comment->SetValue(source.getText().toUTF8());
+            target.LinkEndChild(comment);
+            break;
+        }
+        case xmlNodeOther: {
+            // Markup kept from a loaded file (a processing instruction inside the
+            // root, say) is written back as it was read.
+            auto* other = new TiXmlUnknown();
+            other->SetValue(source.value.toUTF8());
+            target.LinkEndChild(other);
+            break;
+        }
+        default:
+            throw CError(String("unknown CxmlNode Type"), String());
     }
 }
 
@@ -636,31 +540,32 @@ String CXmlDocument::print(int32_t& bomType) const {
     bomType = -1;
     auto range = CXmlPrinter::rangeUnicode;
     switch (classifyEncoding(name)) {
-    case Charset::utf8:
-        if (encoding.toUpperCase() == String("UTF-8")) bomType = bomUTF8;
-        break;
-    case Charset::utf16:
-        bomType = bomUTF16LittleEndian;
-        break;
-    case Charset::latin1:
-    case Charset::windows1252:
-        bomType = bomNone;
-        range = CXmlPrinter::rangeLatin1;
-        break;
-    case Charset::ascii:
-    case Charset::other:
-        range = CXmlPrinter::rangeASCII;
-        break;
-    case Charset::otherUnicodeForm:
-        throw CError(localize(String("vexa.CXmlDocument.EncodingNotWritable"),
-                              String("The encoding '%ENCODING%' cannot be written."))
-                         .replace(String("%ENCODING%"), encoding),
-                     String(null));
-    default:
-        break;
+        case Charset::utf8:
+            if (encoding.toUpperCase() == String("UTF-8")) bomType = bomUTF8;
+            break;
+        case Charset::utf16:
+            bomType = bomUTF16LittleEndian;
+            break;
+        case Charset::latin1:
+        case Charset::windows1252:
+            bomType = bomNone;
+            range = CXmlPrinter::rangeLatin1;
+            break;
+        case Charset::ascii:
+        case Charset::other:
+            range = CXmlPrinter::rangeASCII;
+            break;
+        case Charset::otherUnicodeForm:
+            throw CError(localize(String("vexa.CXmlDocument.EncodingNotWritable"),
+                                  String("The encoding '%ENCODING%' cannot be written."))
+                             .replace(String("%ENCODING%"), encoding),
+                         String(null));
+        default:
+            break;
     }
 
     TiXmlDocument document;
+    std::lock_guard settings(tinyxml::settingsMutex());
     TiXmlBase::SetCondenseWhiteSpace(false);
     document.LinkEndChild(new TiXmlDeclaration(version.toUTF8(), name, std::string()));
     convertNode(*root, document);

@@ -11,6 +11,8 @@
 #include "framework/core/URIErrors.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/StringLocalizer.h"
+#include "framework/services/TextFile.h"
+#include "framework/services/TinyXmlInput.h"
 #include "framework/win32/Pathes.h"
 #include "framework/win32/SafeSave.h"
 
@@ -80,12 +82,20 @@ std::unique_ptr<TiXmlDocument> loadDocument(IURI* uri) {
     // The store writes UTF-8 and nothing else; text without a byte-order mark
     // is read as UTF-8 too, so that character references outside ASCII come
     // back as the characters they stand for.
-    size_t start = data.compare(0, 3, byteOrderMark) == 0 ? 3 : 0;
+    if (data.compare(0, 3, byteOrderMark) == 0) data.erase(0, 3);
+    // TinyXML must never see a broken sequence or a nesting deep enough to
+    // exhaust its recursion; a damaged settings file is a parse error.
+    if (!isValidUTF8(reinterpret_cast<const uint8_t*>(data.data()), data.size()))
+        data = tinyxml::withCodePageFallback(data);
+    int32_t deepLine = tinyxml::lineOfExcessNesting(data.data(), data.size(), tinyxml::maxNestingDepth);
     auto document = std::make_unique<TiXmlDocument>();
-    if (!TiXmlBase::IsWhiteSpaceCondensed()) TiXmlBase::SetCondenseWhiteSpace(true);
-    document->Parse(data.c_str() + start, nullptr, TIXML_ENCODING_UTF8);
-    if (document->Error()) {
-        int row = document->ErrorRow();
+    if (!deepLine) {
+        std::lock_guard settings(tinyxml::settingsMutex());
+        TiXmlBase::SetCondenseWhiteSpace(true);
+        document->Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    }
+    if (deepLine || document->Error()) {
+        int row = deepLine ? deepLine : document->ErrorRow();
         String message = localize(String("vexa.gui.CGUIBuilder.XMLParseError"),
                                   String("XML Parse Error in file '%FILE%', line %LINE%."));
         message = message.replace(String("%LINE%"), row > 0 ? intToString(row) : String("?"));

@@ -6,6 +6,7 @@
 #include "framework/core/ByteCodecs.h"
 #include "framework/core/Errors.h"
 #include "framework/services/MemoryBlock.h"
+#include "framework/services/MemoryManager.h"
 
 using namespace vexa;
 
@@ -52,6 +53,9 @@ TEST(ByteCodecs, Base64RoundTrips) {
     }
     // A rest beyond a multiple of four is ignored.
     EXPECT_EQ(bytesOf(base64Decode("YWJjZA", 6).get()), "abc");
+    // A pooled source hands out the block.
+    P<IMemoryManager> pool = createMemoryManager();
+    EXPECT_EQ(bytesOf(base64Decode("YWJjZA==", 8, pool.get()).get()), "abcd");
 }
 
 // Characters outside the alphabet are an error, not data.

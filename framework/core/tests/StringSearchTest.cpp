@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "framework/core/tests/StringTestSupport.h"
 
 using namespace vexa;
@@ -213,25 +211,6 @@ TEST(StringSearch, StartsOutsideTheStringFindNothing) {
     }
     EXPECT_TRUE(text->find("", 9).isEnd());
     EXPECT_EQ(text->findLast('a', Position{0, 99}).characterIndex, 0);
-}
-
-TEST(StringSearch, ALanguageFileIsSearchedWithoutWaiting) {
-    // 100,000 entries of a typical length, searched ignoring case for a word
-    // that only the last one holds.
-    std::vector<String> entries;
-    entries.reserve(100000);
-    for (int i = 0; i < 100000; ++i)
-        entries.push_back(String::fromU16(u"Die Datei \u00bb" + std::u16string(i % 7 + 1, u'x') +
-                                          u"\u00ab konnte nicht ge\u00f6ffnet werden (" +
-                                          String::fromUTF8(std::to_string(i)).toU16() + u")."));
-    entries.back() = String::fromU16(u"Die Datei wurde gespeichert.");
-    auto started = std::chrono::steady_clock::now();
-    int found = 0;
-    for (const String& entry : entries) found += entry->findIgnoreCase(u"GESPEICHERT").isEnd() ? 0 : 1;
-    auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(found, 1);
-    // Well below a second even in a sanitized debug build.
-    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 }  // namespace

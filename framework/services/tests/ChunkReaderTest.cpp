@@ -93,7 +93,7 @@ TEST(ChunkWriter, LaysChunksOutAsTheFileHoldsThem) {
         std::string payload;
         std::string bytes;
     } cases[] = {
-        {"data", false, "12345", std::string("data\x05\0\0\0\0\0\0\0" "12345", 17)},
+        {"data", false, "12345", std::string("data\x05\0\0\0\0\0\0\0", 12) + "12345"},
         {"ab", false, "x", std::string("ab\0\0\x01\0\0\0\0\0\0\0x", 13)},
         {"vers", true, "xy", std::string("vers\x02\0\0\0xy", 10)},
         {"cmnt", false, "", std::string("cmnt\0\0\0\0\0\0\0\0", 12)},

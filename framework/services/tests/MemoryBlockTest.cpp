@@ -7,7 +7,9 @@
 using namespace vexa;
 
 namespace {
-P<IMemoryBlock> block(const char* bytes) { return createMemoryBlock(int32_t(std::strlen(bytes)), bytes); }
+P<IMemoryBlock> block(const char* bytes) {
+    return createMemoryBlock(int32_t(std::strlen(bytes)), bytes);
+}
 }  // namespace
 
 TEST(MemoryBlock, GrowsExactly) {

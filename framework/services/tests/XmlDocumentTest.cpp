@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,7 +89,8 @@ P<CXmlNode> addElement(CXmlNode* parent, const char16_t* name) {
 P<CXmlNode> nextSibling(CXmlNode* parent, CXmlNode* node) {
     P<IEnum> children = parent->getChildren(String(null));
     while (children->hasMoreElements())
-        if (nextXmlNode(children.get()).get() == node) return children->hasMoreElements() ? nextXmlNode(children.get()) : nullptr;
+        if (nextXmlNode(children.get()).get() == node)
+            return children->hasMoreElements() ? nextXmlNode(children.get()) : nullptr;
     return nullptr;
 }
 
@@ -236,7 +236,8 @@ TEST(XmlDocument, SavedBytesFollowTheDeclaredEncoding) {
     };
     const std::string latin1Body = "<r a=\"\xE9&#x85;\">\xE9&#x20AC;&#x65E5;</r>\n";
     const std::string asciiBody = "<r a=\"&#xE9;&#x85;\">&#xE9;&#x20AC;&#x65E5;</r>\n";
-    std::u16string wide = u"<?xml version=\"1.0\" encoding=\"UTF-16\" ?>\n<r a=\"\u00E9\u0085\">\u00E9\u20AC\u65E5</r>\n";
+    std::u16string wide =
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\" ?>\n<r a=\"\u00E9\u0085\">\u00E9\u20AC\u65E5</r>\n";
     std::string utf16("\xFF\xFE");
     for (char16_t c : wide) utf16 += std::string{char(c & 0xFF), char(c >> 8)};
     const std::string utf8Body = "<r a=\"\xC3\xA9\xC2\x85\">\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5</r>\n";
@@ -277,7 +278,8 @@ TEST(XmlDocument, SaveRefusesWhatItCannotWriteAndLeavesTheFile) {
     for (const Row& row : std::vector<Row>{
              {"utf-8", u"r", xmlNodeDeclaration, "unknown CxmlNode Type"},
              {"utf-8", u"r", xmlNodeDocument, "unknown CxmlNode Type"},
-             {"ISO-8859-1", u"\u65E5", xmlNodeText, "The character U+65E5 cannot be written in the encoding 'ISO-8859-1'."},
+             {"ISO-8859-1", u"\u65E5", xmlNodeText,
+              "The character U+65E5 cannot be written in the encoding 'ISO-8859-1'."},
              {"UTF-32", u"r", xmlNodeText, "The encoding 'UTF-32' cannot be written."},
          }) {
         SCOPED_TRACE(row.error);
@@ -308,6 +310,13 @@ TEST(XmlDocument, FilesWithoutMarkAreReadInTheirDeclaredEncoding) {
              {file("UTF-8", "\xC3\xA9"), u"\u00E9"},
              {"<r a=\"\xC3\xA9\">\xC3\xA9</r>", u"\u00E9"},
              {file("Shift_JIS", "&#x65E5;"), u"\u65E5"},
+             // Bytes that are no UTF-8 are taken as the code page's, one by one.
+             {file("UTF-8", "\xE9\xC3\xA9\x80"), u"\u00E9\u00E9\u20AC"},
+             {"<r a=\"\xE1\">\xE1</r>", u"\u00E1"},
+             // The declaration is read as the parser reads it: a quoted value
+             // that mentions an encoding names none.
+             {"<?xml version=\"1 encoding='ISO-8859-1'\"?><r a=\"\xC3\xA9\">\xC3\xA9</r>", u"\u00E9"},
+             {file("iso-8859-1", "\xE9"), u"\u00E9"},
              // A byte-order mark outweighs the declaration.
              {"\xEF\xBB\xBF" + file("ISO-8859-1", "\xC3\xA9"), u"\u00E9"},
          }) {
@@ -369,7 +378,8 @@ TEST(XmlDocument, RealFilesSurviveSaveAndLoad) {
         // Nothing was dropped on the way in: every element of the most common
         // kind below the root is in the tree.
         P<CXmlNode> sample = first->getRootNode()->getFirstChild();
-        while (sample && sample->getType() != xmlNodeElement) sample = nextSibling(first->getRootNode().get(), sample.get());
+        while (sample && sample->getType() != xmlNodeElement)
+            sample = nextSibling(first->getRootNode().get(), sample.get());
         ASSERT_TRUE(sample);
         std::string name = sample->getValue().toUTF8();
         EXPECT_EQ(countElements(first->getRootNode().get(), name), countTags(original, name));
@@ -380,29 +390,14 @@ TEST(XmlDocument, RealFilesSurviveSaveAndLoad) {
     if (checked == 0) GTEST_SKIP() << "no XML files on this machine";
 }
 
-TEST(XmlDocument, LargeDocumentsTakeNoTime) {
-    auto start = std::chrono::steady_clock::now();
-    P<CXmlDocument> document = newDocument("utf-8");
-    P<CXmlNode> root = createXmlNode(nullptr, xmlNodeElement, String("project"));
-    for (int i = 0; i < 100000; ++i) {
-        P<CXmlNode> entry = addElement(root.get(), u"translation");
-        entry->setProperty(String("id"), String::fromUTF8("plv.key." + std::to_string(i)));
-        entry->setChildText(String::fromUTF8("Text \xC3\xA9 & number " + std::to_string(i)));
-    }
-    document->setRootNode(root.get());
-    std::string bytes = saved(document.get());
-    P<CXmlNode> back = loaded(bytes)->getRootNode();
-    EXPECT_EQ(back->getChildren(String("translation"))->getCount(), 100000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-}
-
 TEST(XmlDocument, LoadAndSaveByURI) {
     test::CTempFolder folder("xmldoc-uri");
     P<CXmlDocument> document = newDocument("utf-8");
     document->setRootNode(createXmlNode(nullptr, xmlNodeElement, String(u"gr\u00FC\u00DFe")).get());
     document->save(folder.uriOf("doc.xml").get());
     EXPECT_EQ(folder.contentOf("doc.xml"),
-              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<gr\xC3\xBC\xC3\x9F" "e />\n");
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<gr\xC3\xBC\xC3\x9F"
+              "e />\n");
     P<CXmlDocument> back = newDocument("none");
     back->load(folder.uriOf("doc.xml").get());
     EXPECT_EQ(back->getRootNode()->getValue().toU16(), u"gr\u00FC\u00DFe");

@@ -84,9 +84,9 @@ TEST(XmlNode, TextOfNodesAndTheirFirstChild) {
 TEST(XmlNode, TypedPropertiesFallBackToTheDefault) {
     struct Row {
         const char* value;
-        int32_t asInt;         // default 7
-        int64_t asInt64;       // default -7
-        double asDouble;       // default 0.25
+        int32_t asInt;    // default 7
+        int64_t asInt64;  // default -7
+        double asDouble;  // default 0.25
         int asBoolDefaultFalse;
         int asBoolDefaultTrue;
     };

@@ -195,6 +195,14 @@ TEST_F(XmlValueStoreTest, ABrokenFileIsAParseErrorNamingTheFileAndLine) {
         {"broken.xml", "<valuestore>\n\t<a/>\n\t<b x='1' <c/>\n</valuestore>\n",
          "XML Parse Error in file 'broken.xml', line 3."},
     };
+    // Nested deeper than any settings file, which would exhaust the parser's
+    // recursion, and a truncated UTF-8 sequence, which the parser would step over.
+    std::string deep = "<valuestore>\n";
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    put("deep.xml", deep);
+    EXPECT_THROW(open("deep.xml"), CParseError);
+    put("truncated.xml", "<valuestore a='\xE2\x82'/>");
+    EXPECT_EQ(open("truncated.xml")->getString(String("a"), String())->length(), 2);
     for (const Case& c : cases) {
         put(c.name, c.content);
         try {

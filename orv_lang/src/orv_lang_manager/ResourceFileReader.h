@@ -16,7 +16,6 @@ class IURI;
 
 namespace orv_lang {
 
-
 class CResourceFileReader {
 public:
     // The header and every string table. A file of another type raises

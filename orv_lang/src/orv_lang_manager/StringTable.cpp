@@ -38,8 +38,8 @@ int32_t CStringTable::hashOf(const vexa::String& key) {
     return int32_t(h);
 }
 
-void CStringTable::add(int32_t hash, const vexa::String& key, const vexa::String& text,
-                       const vexa::String& defaultText, const vexa::String& comment) {
+void CStringTable::add(int32_t hash, const vexa::String& key, const vexa::String& text, const vexa::String& defaultText,
+                       const vexa::String& comment) {
     auto* entry = new Entry{hash, key, text, defaultText, comment, 0, nullptr};
     Entry*& head = buckets[uint32_t(hash) % buckets.size()];
     entry->next = head;

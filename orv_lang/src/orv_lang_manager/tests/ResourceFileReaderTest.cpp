@@ -87,8 +87,8 @@ TEST(ResourceFileReader, HeaderChunksAndWhereTheyStand) {
         {"language after a comment", PackBuilder().chunk("cmnt", {str(u"c")}).lang(u"de-DE").bytes(), "", "c"},
         {"language after resource ids",
          PackBuilder().chunk("RSID", {str(u"a")}).chunk("RSID", {str(u"b")}).lang(u"fr-FR").bytes(), "fr-FR", ""},
-        {"absent texts read as empty", PackBuilder().lang(nullptr, nullptr, nullptr).chunk("cmnt", {str(nullptr)}).bytes(),
-         "", ""},
+        {"absent texts read as empty",
+         PackBuilder().lang(nullptr, nullptr, nullptr).chunk("cmnt", {str(nullptr)}).bytes(), "", ""},
         {"the first of two comments", PackBuilder().chunk("cmnt", {str(u"one")}).chunk("cmnt", {str(u"two")}).bytes(),
          "", "one"},
     };
@@ -108,11 +108,14 @@ TEST(ResourceFileReader, ExtraDataPairs) {
         std::vector<Field> fields;
         const char* author;
     } cases[] = {
-        {"a later pair replaces", {u32(2), str(u"ORV_LANG_AUTHOR"), str(u"x"), str(u"ORV_LANG_AUTHOR"), str(u"y")}, "y"},
+        {"a later pair replaces",
+         {u32(2), str(u"ORV_LANG_AUTHOR"), str(u"x"), str(u"ORV_LANG_AUTHOR"), str(u"y")},
+         "y"},
         {"a pair without a value removes",
          {u32(3), str(u"ORV_LANG_AUTHOR"), str(u"x"), str(u"B"), str(u"y"), str(u"ORV_LANG_AUTHOR"), str(nullptr)},
          ""},
-        {"a pair without a key is passed over", {u32(2), str(nullptr), str(u"x"), str(u"ORV_LANG_AUTHOR"), str(u"z")},
+        {"a pair without a key is passed over",
+         {u32(2), str(nullptr), str(u"x"), str(u"ORV_LANG_AUTHOR"), str(u"z")},
          "z"},
         {"keys keep their case", {u32(1), str(u"orv_lang_author"), str(u"x")}, ""},
     };
@@ -172,8 +175,8 @@ TEST(ResourceFileReader, OtherFilesAreRefusedBeforeAnyChunkIsRead) {
 TEST(ResourceFileReader, DamagedPacksRaiseAndKeepWhatCameBefore) {
     std::string good = PackBuilder().lang(u"de-DE").bytes();
     std::vector<Field> cutString = PackBuilder::tableOf({{u"a", u"A", u"a"}});
-    cutString.push_back(u32(0));                  // flags of a second entry
-    cutString.push_back(u32(0x7FFFFFFF));         // a key of two thousand million units
+    cutString.push_back(u32(0));           // flags of a second entry
+    cutString.push_back(u32(0x7FFFFFFF));  // a key of two thousand million units
     cutString[0] = u32(2);
     std::vector<Field> hugeCount = PackBuilder::tableOf({{u"a", u"A", u"a"}});
     hugeCount[0] = u32(0xFFFFFFFF);
@@ -184,8 +187,8 @@ TEST(ResourceFileReader, DamagedPacksRaiseAndKeepWhatCameBefore) {
     } cases[] = {
         {"a string longer than its chunk", PackBuilder().stringMap({{"data", cutString}}).bytes(), 1},
         {"more entries counted than there are", PackBuilder().stringMap({{"data", hugeCount}}).bytes(), 1},
-        {"a number cut off", PackBuilder().chunk("vers", {[](vexa::IDataOutStream& out) { out.writeUInt16(2); }}).bytes(),
-         0},
+        {"a number cut off",
+         PackBuilder().chunk("vers", {[](vexa::IDataOutStream& out) { out.writeUInt16(2); }}).bytes(), 0},
         {"a file cut short", good.substr(0, 16) + good.substr(16, 10), 0},
     };
     for (const Case& c : cases) {

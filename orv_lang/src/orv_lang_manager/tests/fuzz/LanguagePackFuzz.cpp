@@ -17,8 +17,8 @@ namespace {
 // One file per process, written anew for every input.
 const std::filesystem::path& packPath() {
     static const struct Holder {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("plv-fuzz-pack-" + std::to_string(::getpid()) + ".orvlang");
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("plv-fuzz-pack-" + std::to_string(::getpid()) + ".orvlang");
         ~Holder() { std::filesystem::remove(path); }
     } holder;
     return holder.path;
