@@ -19,6 +19,13 @@ void toLittleEndian(T value, uint8_t* bytes) {
     for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = uint8_t(bits >> (8 * i));
 }
 
+template <class T>
+void writeLittleEndian(IOutStream& target, T value) {
+    uint8_t bytes[sizeof(T)];
+    toLittleEndian(value, bytes);
+    target.write(bytes, int32_t(sizeof(T)));
+}
+
 }  // namespace
 
 CDataOutStream::CDataOutStream(IOutStream* stream)
@@ -60,37 +67,30 @@ void CDataOutStream::seekRelative(int64_t offset) {
     seekable->seekRelative(offset);
 }
 
-#define VEXA_WRITE_LITTLE_ENDIAN(value) \
-    uint8_t bytes[sizeof(value)];       \
-    toLittleEndian(value, bytes);       \
-    target->write(bytes, sizeof(value))
-
 void CDataOutStream::writeInt8(int8_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeInt16(int16_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeInt32(int32_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeInt64(int64_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeUInt8(uint8_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeUInt16(uint16_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeUInt32(uint32_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
 void CDataOutStream::writeUInt64(uint64_t value) {
-    VEXA_WRITE_LITTLE_ENDIAN(value);
+    writeLittleEndian(*target, value);
 }
-
-#undef VEXA_WRITE_LITTLE_ENDIAN
 
 void CDataOutStream::writeFloat(float value) {
     writeUInt32(std::bit_cast<uint32_t>(value));
