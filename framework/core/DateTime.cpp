@@ -1,40 +1,29 @@
 #include "framework/core/DateTime.h"
 
-#include <ctime>
 #include <limits>
+
+#include "framework/core/TimeManager.h"
 
 namespace vexa {
 
 namespace {
 
-constexpr int64_t secondsFrom1900To1970 = 2208988800;
-constexpr int64_t microsPerSecond = 1000000;
-
-// The calendar conversion stands in for the time manager of the platform
-// layer, which is not built yet: the C library's, in UTC or the process's
-// local zone.
-P<CDateTime> fromCalendar(int64_t microseconds, bool universal) {
-    int64_t seconds = microseconds / microsPerSecond;
-    if (microseconds % microsPerSecond < 0) --seconds;  // floor, also before 1900
-    std::time_t t = std::time_t(seconds - secondsFrom1900To1970);
-    std::tm fields{};
-    bool ok = universal ? gmtime_r(&t, &fields) != nullptr : localtime_r(&t, &fields) != nullptr;
-    if (!ok) return makeObject<CDateTime>();
-    return makeObject<CDateTime>(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
-                                 fields.tm_min, fields.tm_sec);
+P<CDateTime> fromRecord(const DateTimeRecord& record) {
+    return makeObject<CDateTime>(record.year, record.month, record.day, record.hour, record.minute, record.second);
 }
 
 }  // namespace
 
 P<CDateTime> CDateTime::now() {
-    std::timespec current{};
-    clock_gettime(CLOCK_REALTIME, &current);
-    int64_t seconds = int64_t(current.tv_sec) + secondsFrom1900To1970;
-    return fromCalendar(seconds * microsPerSecond + current.tv_nsec / 1000, true);
+    DateTimeRecord record;
+    return fromRecord(get<ITimeManager>()->getSystemTime(record));
 }
 
 P<CDateTime> CDateTime::fromTime(int64_t microseconds, bool universal) {
-    return fromCalendar(microseconds, universal);
+    DateTimeRecord record;
+    P<ITimeManager>& times = get<ITimeManager>();
+    if (universal) return fromRecord(times->timeToUniversalDateTime(record, microseconds));
+    return fromRecord(times->timeToLocalDateTime(record, microseconds));
 }
 
 P<CDateTime> CDateTime::fromTimeMillis(int64_t milliseconds, bool universal) {

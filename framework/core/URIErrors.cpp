@@ -1,8 +1,8 @@
 #include "framework/core/URIErrors.h"
 
+#include "framework/core/System.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
-#include "framework/win32/Pathes.h"
 
 namespace vexa {
 
@@ -25,7 +25,7 @@ String textOf(IURI* uri) {
 String fileTextOf(IURI* uri) {
     try {
         String path;
-        uriToPath(path, uri, true);
+        uriToPathViaSystem(path, uri, true);
         if (!path->isEmpty()) return path;
     } catch (const CError&) {
     }

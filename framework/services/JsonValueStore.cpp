@@ -5,23 +5,17 @@
 
 #include "framework/core/Array.h"
 #include "framework/core/Errors.h"
+#include "framework/core/System.h"
 #include "framework/core/URIErrors.h"
-#include "framework/services/FileSystemManager.h"
 #include "framework/services/JsonParser.h"
 #include "framework/services/JsonPrinter.h"
 #include "framework/services/TextFile.h"
 #include "framework/services/URI.h"
-#include "framework/win32/Pathes.h"
 #include "framework/win32/SafeSave.h"
 
 namespace vexa {
 
 namespace {
-
-bool fileExists(IURI* uri) {
-    if (!uri->hasScheme() || uri->isScheme(String(u"file"))) return get<IPathes>()->exists(uri);
-    return get<IFileSystemManager>()->fileExists(uri);
-}
 
 P<CVariantMap> objectOrEmpty(const P<IVariant>& parsed) {
     P<CVariantMap> object(castToVariantMap(parsed.get()));
@@ -60,7 +54,7 @@ void CJsonValueStore::prepare() {
     if (!uri) return;
     // Read whatever the flags say: a store that may only write must still
     // keep the entries it was not asked to change when it writes the file.
-    if (!fileExists(uri.get())) {
+    if (!get<ISystem>()->fileExists(uri.get())) {
         map = createVariantMap();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "framework/core/Errors.h"
 #include "framework/core/StringFormat.h"
+#include "framework/core/System.h"
 #include "framework/services/Log.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/StringInStream.h"
@@ -422,11 +423,13 @@ void CTextFileWriter::write(const String& text) {
 
 void CTextFileWriter::writeLines(const String& text) {
     CStringLineTokenizerEnum lines(text);
+    String lineBreakHolder;
+    const std::u16string_view lineEnd = unitsOf(get<ISystem>()->getLineBreak(), lineBreakHolder);
     std::u16string joined;
     while (lines.hasMoreElements()) {
         String holder;
         joined.append(unitsOf(lines.nextToken(), holder));
-        joined.append(u"\r\n");
+        joined.append(lineEnd);
     }
     write(String::fromU16(joined));
 }

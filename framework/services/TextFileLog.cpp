@@ -1,10 +1,10 @@
 #include "framework/services/TextFileLog.h"
 
-#include <chrono>
 #include <string>
 
-#include "framework/core/DateTime.h"
 #include "framework/core/StringFormat.h"
+#include "framework/core/System.h"
+#include "framework/core/TimeManager.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/URI.h"
 #include "framework/win32/SafeSave.h"
@@ -14,14 +14,6 @@ namespace vexa {
 namespace {
 
 const char16_t* const defaultFormat = u"%TIMESTAMP% [%LOGLEVEL%] %COMPONENT%: %LOG%";
-const char* const lineBreak = "\r\n";
-
-// Milliseconds since 1900-01-01 00:00 UTC, the clock of log times.
-int64_t currentTimeMillis() {
-    constexpr int64_t millisFrom1900To1970 = 2208988800LL * 1000;
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() + millisFrom1900To1970;
-}
 
 bool isDiskFile(IURI* uri) {
     return uri && (!uri->hasScheme() || uri->isScheme(String(u"file")));
@@ -30,7 +22,12 @@ bool isDiskFile(IURI* uri) {
 }  // namespace
 
 CTextFileLog::CTextFileLog(IURI* uri, const String&, bool autoFlush)
-    : mutex(createMutex()), autoFlush(autoFlush), format(defaultFormat) {
+    : mutex(createMutex()),
+      autoFlush(autoFlush),
+      format(defaultFormat),
+      // Taken once here, on the thread that opens the log, so that logging from
+      // a worker thread never makes that thread ask the system facade first.
+      lineBreak(get<ISystem>()->getLineBreak().toUTF8()) {
     // Log files usually live in the shared temporary folder under a name
     // anyone can guess: the file is made anew for the owner alone, so that
     // nobody can read the log or have it written through a planted link.
@@ -81,12 +78,12 @@ String CTextFileLog::formatLine(const String& format, int64_t time, int32_t leve
 }
 
 String CTextFileLog::formatTime(int64_t time) {
-    // The time manager of the platform layer is not there yet; the calendar
-    // helper of the core gives the local time of day in its place.
-    if (time == -1) time = currentTimeMillis();
-    P<CDateTime> local = CDateTime::fromTimeMillis(time, false);
+    P<ITimeManager>& times = get<ITimeManager>();
+    if (time == -1) time = times->getCurrentTimeMillis();
+    DateTimeRecord local;
+    times->millisToLocalDateTime(local, time);
     CStringFormat formatter(String(u"%02d:%02d:%02d"));
-    formatter.doInt(local->getHour(), true).doInt(local->getMinute(), true).doInt(local->getSecond(), true);
+    formatter.doInt(local.hour, true).doInt(local.minute, true).doInt(local.second, true);
     return formatter.getResult();
 }
 

@@ -1,6 +1,8 @@
 // The log that writes formatted lines to a text file.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "framework/core/Mutex.h"
@@ -41,6 +43,7 @@ private:
     bool autoFlush;
     int32_t level = ELogLevel::info;
     String format;
+    std::string lineBreak;
 };
 
 }  // namespace vexa

@@ -2,14 +2,18 @@
 
 #include "framework/services/JsonValueStore.h"
 #include "framework/services/XmlValueStore.h"
+#include "framework/win32/RegistryValueStore.h"
 
 namespace vexa {
 
 P<IValueStoreManager>& Creator<IValueStoreManager>::create(P<IValueStoreManager>& out) {
     P<IValueStoreManager> manager;
     createObjectAs<CValueStoreManager>(manager);
-    // The registry store's factory comes first, before the file formats, once
-    // the platform layer has it.
+    // The registry comes first, so that every "registry" URI ends there.
+    P<IValueStoreFactory> registry;
+    createObjectAs<win32::CRegistryValueStoreFactory>(registry);
+    manager->addFactory(registry.get());
+    registry.reset();
     P<IValueStoreFactory> xml;
     createObjectAs<CXmlValueStoreFactory>(xml);
     manager->addFactory(xml.get());

@@ -32,7 +32,7 @@ public:
 template <>
 struct Creator<IValueStoreManager> {
     using Type = IValueStoreManager;
-    // A manager that already opens XML and JSON stores.
+    // A manager that already opens registry, XML and JSON stores.
     static P<IValueStoreManager>& create(P<IValueStoreManager>& out);
 };
 

@@ -2,13 +2,13 @@
 
 #include <zip.h>
 
-#include <chrono>
 #include <climits>
 #include <string>
 #include <utility>
 
 #include "framework/core/Errors.h"
 #include "framework/core/Number.h"
+#include "framework/core/TimeManager.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/win32/SafeSave.h"
@@ -17,7 +17,6 @@ namespace vexa::archive {
 
 namespace {
 
-constexpr int64_t microsFrom1900To1970 = int64_t(2208988800) * 1000000;
 constexpr int32_t copyBlockSize = 1024;
 constexpr int compressionLevel = 9;
 // The general-purpose flag that tells readers the name and comment are UTF-8;
@@ -25,8 +24,7 @@ constexpr int compressionLevel = 9;
 constexpr uLong utf8NamesFlag = 1 << 11;
 
 int64_t currentTime() {
-    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count() + microsFrom1900To1970;
+    return get<ITimeManager>()->getCurrentTime();
 }
 
 [[noreturn]] void refuseName(const std::string& name) {

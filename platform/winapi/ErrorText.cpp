@@ -36,6 +36,9 @@ const ErrorText errorTexts[] = {
     {ERROR_NOT_OWNER, u"Attempt to release mutex not owned by caller.\r\n"},
     {ERROR_INVALID_FLAGS, u"Invalid flags.\r\n"},
     {ERROR_REQUEST_ABORTED, u"The request was aborted.\r\n"},
+    {ERROR_MORE_DATA, u"More data is available.\r\n"},
+    {ERROR_NO_MORE_ITEMS, u"No more data is available.\r\n"},
+    {ERROR_KEY_DELETED, u"Illegal operation attempted on a registry key that has been marked for deletion.\r\n"},
     {ERROR_TIMEOUT, u"This operation returned because the timeout period expired.\r\n"},
 };
 

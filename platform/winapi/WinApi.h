@@ -201,3 +201,341 @@ inline constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
 DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD languageId, LPWSTR buffer, DWORD size,
                      void* arguments);
 HLOCAL LocalFree(HLOCAL memory);
+
+// ---- Registry -------------------------------------------------------------------
+// One hive per base key and process, loaded from its file on first use and
+// saved atomically when a handle through which something changed is closed,
+// at RegFlushKey, and at exit. HKEY_CURRENT_USER lives in $PARLAVO_REGISTRY_USER, else
+// $XDG_CONFIG_HOME/parlavo/registry (~/.config/...); HKEY_LOCAL_MACHINE in
+// $PARLAVO_REGISTRY_MACHINE, else /etc/parlavo/registry. A hive whose file or
+// folder may not be written refuses changes with ERROR_ACCESS_DENIED;
+// HKEY_CLASSES_ROOT and HKEY_USERS are empty and refuse them too. The
+// functions return their error code and leave the last error alone.
+
+struct HKEY__;
+using HKEY = HKEY__*;
+using PHKEY = HKEY*;
+using REGSAM = DWORD;
+using LSTATUS = LONG;
+using BYTE = unsigned char;
+using LPBYTE = BYTE*;
+using LPDWORD = DWORD*;
+
+inline const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(std::intptr_t(std::int32_t(0x80000000)));
+inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(std::intptr_t(std::int32_t(0x80000001)));
+inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::intptr_t(std::int32_t(0x80000002)));
+inline const HKEY HKEY_USERS = reinterpret_cast<HKEY>(std::intptr_t(std::int32_t(0x80000003)));
+
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_NOTIFY = 0x0010;
+inline constexpr REGSAM KEY_WOW64_64KEY = 0x0100;
+inline constexpr REGSAM KEY_WOW64_32KEY = 0x0200;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_DWORD_BIG_ENDIAN = 5;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+inline constexpr DWORD REG_QWORD = 11;
+
+inline constexpr DWORD ERROR_MORE_DATA = 234;
+inline constexpr DWORD ERROR_NO_MORE_ITEMS = 259;
+inline constexpr DWORD ERROR_KEY_DELETED = 1018;
+
+// Sub-key paths use "\" between names; names compare ignoring case. An empty
+// path opens a new handle on the key itself.
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
+// Creates the missing keys of the path (the parent handle needs
+// KEY_CREATE_SUB_KEY for that) or opens the existing one.
+LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
+                        void* security, PHKEY result, LPDWORD disposition);
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+// Sub-keys come in the order of their names ignoring case, values in the order
+// they were created.
+LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPWSTR keyClass,
+                      LPDWORD classLength, FILETIME* lastWriteTime);
+LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPDWORD type,
+                      LPBYTE data, LPDWORD dataSize);
+LSTATUS RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                         LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                         LPDWORD maxValueLength, LPDWORD securityDescriptor, FILETIME* lastWriteTime);
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name);
+// Refuses a key that still has sub-keys; SHDeleteKeyW takes them along.
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey);
+LSTATUS SHDeleteKeyW(HKEY key, LPCWSTR subKey);
+LSTATUS RegFlushKey(HKEY key);
+LSTATUS RegCloseKey(HKEY key);
+
+// Tests only: forgets every hive and open handle without saving, as a process
+// that ended abruptly would; the next call loads the hives again from the
+// folders the environment names then.
+void registryResetForTesting();
+
+// ---- Clock, calendar, time zones and the system version --------------------------
+// The clock is the system's real-time clock. Time zones are the C library's
+// zone database for the zone the environment names (TZ, else the system's);
+// a zone's rules for a year are derived from the transitions the database
+// lists for that year, the smaller of its two offsets counting as standard
+// time. Calendar records cover the years 1601 to 30827 as the platform's do.
+// Dates and times are formatted in fixed, locale-independent forms:
+// "yyyy-MM-dd" for the short date, "HH:mm" (or "HH:mm:ss") for the time.
+// The system version answers as a current Windows 10 would (10.0, build
+// 19045, NT family), so that the version tests pick what a current system has.
+
+using WORD = std::uint16_t;
+using USHORT = std::uint16_t;
+using HRESULT = LONG;
+#ifndef S_OK
+#define S_OK HRESULT(0)
+#endif
+
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
+// StandardDate and DaylightDate are transition rules: wYear 0, wMonth, the
+// weekday wDayOfWeek, its occurrence wDay in the month (5 = the last) and
+// the local wall time of the change. A month of 0 means no daylight saving.
+struct TIME_ZONE_INFORMATION {
+    LONG Bias;  // minutes, universal minus local standard time
+    WCHAR StandardName[32];
+    SYSTEMTIME StandardDate;
+    LONG StandardBias;
+    WCHAR DaylightName[32];
+    SYSTEMTIME DaylightDate;
+    LONG DaylightBias;
+};
+
+struct DYNAMIC_TIME_ZONE_INFORMATION {
+    LONG Bias;
+    WCHAR StandardName[32];
+    SYSTEMTIME StandardDate;
+    LONG StandardBias;
+    WCHAR DaylightName[32];
+    SYSTEMTIME DaylightDate;
+    LONG DaylightBias;
+    WCHAR TimeZoneKeyName[128];
+    BOOL DynamicDaylightTimeDisabled;
+};
+
+inline constexpr DWORD TIME_ZONE_ID_UNKNOWN = 0;
+inline constexpr DWORD TIME_ZONE_ID_STANDARD = 1;
+inline constexpr DWORD TIME_ZONE_ID_DAYLIGHT = 2;
+inline constexpr DWORD TIME_ZONE_ID_INVALID = 0xFFFFFFFF;
+
+struct OSVERSIONINFOW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+};
+static_assert(sizeof(OSVERSIONINFOW) == 276, "callers pass 276 as the record size");
+
+struct OSVERSIONINFOEXW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+    WORD wServicePackMajor;
+    WORD wServicePackMinor;
+    WORD wSuiteMask;
+    unsigned char wProductType;
+    unsigned char wReserved;
+};
+static_assert(sizeof(OSVERSIONINFOEXW) == 284, "callers pass 284 as the extended record size");
+
+inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+inline constexpr unsigned char VER_NT_WORKSTATION = 1;
+
+inline constexpr DWORD DATE_SHORTDATE = 0x00000001;
+inline constexpr DWORD TIME_NOSECONDS = 0x00000002;
+
+// The current time; milliseconds are filled in.
+void GetSystemTime(SYSTEMTIME* time);
+void GetLocalTime(SYSTEMTIME* time);
+HRESULT CoFileTimeNow(FILETIME* time);
+
+// The rules of the current year.
+DWORD GetTimeZoneInformation(TIME_ZONE_INFORMATION* zone);
+DWORD GetDynamicTimeZoneInformation(DYNAMIC_TIME_ZONE_INFORMATION* zone);
+// Only the current zone is known: the dynamic zone must be null.
+BOOL GetTimeZoneInformationForYear(USHORT year, DYNAMIC_TIME_ZONE_INFORMATION* dynamicZone,
+                                   TIME_ZONE_INFORMATION* zone);
+// With a null zone the conversions follow the current zone through its whole
+// history; with a zone they apply its rules to every year. A local time that
+// a change skips or repeats is read with the larger of the two offsets (for
+// a daylight-saving change, as daylight time). Both fail
+// (ERROR_INVALID_PARAMETER) for a record outside 1601 to 30827, with a field
+// out of its range, or whose result leaves that span.
+BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* universal, SYSTEMTIME* local);
+BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* local, SYSTEMTIME* universal);
+
+// Accepts a record of 276 or 284 bytes (OSVERSIONINFOEXW).
+BOOL GetVersionExW(OSVERSIONINFOW* version);
+
+// Only the forms above: no format picture (ERROR_INVALID_PARAMETER), no other
+// flags (ERROR_INVALID_FLAGS). A null time is the current local time. Dates
+// run from year 1 to 9999. Both return the characters written including the
+// NUL, or with size 0 the characters needed; 0 on failure (last error set).
+int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR buffer, int size);
+int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int size);
+
+// ---- Windows, window timers and message queues ------------------------------------
+// Every thread gets its own message queue on first use; a window belongs to the
+// thread that created it and its messages go to that thread's queue. Posted
+// messages are handed out first, in the order they came; WM_TIMER is made up
+// when the queue is read and a timer of the thread is due, once however many
+// periods passed. Windows never appear on screen: they only carry messages.
+// A window procedure runs on the thread that dispatches its message, with no
+// lock of the stand-in held, so it may post, peek and dispatch again.
+
+#include <functional>
+
+struct HWND__;
+using HWND = HWND__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+using HICON = void*;
+using HCURSOR = void*;
+using HBRUSH = void*;
+using HMENU = void*;
+using ATOM = std::uint16_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using LONG_PTR = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+
+using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_USER = 0x0400;
+
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+inline constexpr UINT PM_NOYIELD = 0x0002;
+
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr int GWLP_USERDATA = -21;
+inline constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+inline constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
+
+inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+inline constexpr DWORD ERROR_INVALID_INDEX = 1413;
+inline constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
+
+// Only the program's own module is known: a null name.
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+
+// Class names ignore case, as the system's do.
+ATOM RegisterClassW(const WNDCLASSW* windowClass);
+// Styles, position, size, menu, instance and creation data are accepted and
+// not used; the parent must be a live window.
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+// Destroys the window and the windows it owns, with their timers and the
+// messages still queued for them. Any thread may destroy a window, so that an
+// object released away from the window's thread leaves nothing that could
+// still reach it.
+BOOL DestroyWindow(HWND window);
+// Pointer-sized user data (GWLP_USERDATA) is the only value kept.
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A null window posts to the calling thread's own queue. A queue takes at most
+// 10000 messages; more fail with ERROR_NOT_ENOUGH_QUOTA.
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The filters select a window (null: any) and a range of messages (0, 0: all),
+// WM_QUIT included: a read filtered to one window or range never takes it.
+BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Waits for a message; 0 for WM_QUIT, -1 when the window filter is no window
+// of the calling thread.
+BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
+// No keyboard messages exist here, so there is never anything to translate.
+BOOL TranslateMessage(const MSG* msg);
+// Calls the window procedure of the message's window on the calling thread,
+// which must own the window; thread messages go nowhere. lParam is never
+// taken for a timer callback.
+LRESULT DispatchMessageW(const MSG* msg);
+
+// Timers of a window of the calling thread; the result is the id. Periods are
+// kept between USER_TIMER_MINIMUM and USER_TIMER_MAXIMUM. Timer callbacks are
+// not supported: a callback is refused with ERROR_INVALID_PARAMETER.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC callback);
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+namespace plv::winapi {
+
+// What the toolkit's main loop needs to drain the GUI thread's queue. The
+// wake-up is called whenever a message is posted to the calling thread's queue
+// (from any thread) or one of its timers is set; it runs under the queue's
+// lock, so it must be quick and must not touch the queue itself. An empty
+// function removes it.
+void setMessageQueueWakeUp(std::function<void()> wakeUp);
+// Milliseconds until the calling thread's queue has something to hand out: 0
+// when a message waits or a timer is due, INFINITE when nothing is posted and
+// no timer runs.
+DWORD getMessageQueueWaitTime();
+
+}  // namespace plv::winapi

@@ -8,6 +8,7 @@
 #include "framework/core/Errors.h"
 #include "framework/services/JsonValueStore.h"
 #include "framework/services/XmlValueStore.h"
+#include "framework/win32/RegistryValueStore.h"
 #include "framework/win32/tests/TempFiles.h"
 
 using namespace vexa;
@@ -63,9 +64,9 @@ TEST_F(ValueStoreManagerTest, TheProcessManagerOpensXmlAndJsonFiles) {
     }
     P<IURI> upperScheme = uriOfText(u"FILE:///tmp/plv-no-such-folder/settings.xml");
     EXPECT_TRUE(interfaceCast<CXmlValueStore>(manager->createValueStore(upperScheme.get(), 1).get()));
-    // The registry store's factory is not there yet.
+    // The registry comes first.
     P<IURI> registry = uriOfText(u"registry:HKEY_CURRENT_USER/Software/Parlavo");
-    EXPECT_EQ(manager->createValueStore(registry.get(), 1), nullptr);
+    EXPECT_TRUE(interfaceCast<win32::CRegistryValueStore>(manager->createValueStore(registry.get(), 1).get()));
 }
 
 TEST_F(ValueStoreManagerTest, FactoriesAreAskedInOrderUntilOneAnswers) {

@@ -1,5 +1,6 @@
 // A temporary folder of real files for the tests of the file layer; the
-// desktop's recycle bin is moved into it for the test's lifetime.
+// desktop's recycle bin and the registry hives are moved into it for the
+// test's lifetime.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/services/URI.h"
 
@@ -20,16 +24,17 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("plv-files-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "data");
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        hadDataHome = previous != nullptr;
-        savedDataHome = previous ? previous : "";
-        ::setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+        redirect("XDG_DATA_HOME", folder / "share");
+        redirect("PARLAVO_REGISTRY_USER", folder / "registry" / "user");
+        redirect("PARLAVO_REGISTRY_MACHINE", folder / "registry" / "machine");
     }
     void TearDown() override {
-        if (hadDataHome)
-            ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        for (const auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         std::filesystem::remove_all(folder);
     }
 
@@ -52,8 +57,13 @@ protected:
     std::filesystem::path folder;
 
 private:
-    std::string savedDataHome;
-    bool hadDataHome = false;
+    void redirect(const std::string& name, const std::filesystem::path& to) {
+        const char* previous = std::getenv(name.c_str());
+        saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(name.c_str(), to.c_str(), 1);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 }  // namespace vexa::test
