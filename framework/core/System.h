@@ -13,6 +13,7 @@
 #include "framework/core/GlobalObjFactory.h"
 #include "framework/core/Mutex.h"
 #include "framework/core/String.h"
+#include "framework/core/Version.h"
 #include "framework/win32/WorkerManager.h"
 
 namespace vexa {
@@ -24,7 +25,6 @@ class IFileInformation;
 class IFileProgressListener;
 class IFileTimes;
 class IProcessorInformation;
-class COSVersionInfo;
 
 // Something to be run on the GUI thread, posted from any thread.
 class IAction : public virtual IBase {
@@ -36,6 +36,18 @@ class IWorkLoopListener : public virtual IBase {
 public:
     // The work loop found its queue empty.
     virtual void onIdle() = 0;
+};
+
+// The operating system's name with its version; the text form is the
+// version's, the name is read with getName.
+class COSVersionInfo : public CVersion {
+public:
+    COSVersionInfo(const String& name, int32_t major, int32_t minor, int32_t release, int32_t build)
+        : CVersion(major, minor, release, build), name(name) {}
+    String getName() const { return name; }
+
+private:
+    String name;
 };
 
 // Byte counts, as the system reports them.

@@ -183,6 +183,16 @@ P<IEnum> CFileSystemManager::getVolumes(const String& scheme) {
     return arrayToEnum(all);
 }
 
+uint64_t CFileSystemManager::getFreeSpace(IURI* uri) {
+    CMutexLock lock(mutex);
+    return lastServingOrThrow(uri)->getFreeSpace(uri);
+}
+
+P<IEnum> CFileSystemManager::getPathElements(IURI* uri) {
+    CMutexLock lock(mutex);
+    return lastServingOrThrow(uri)->getPathElements(uri);
+}
+
 P<IEnum> CFileSystemManager::getRootFolders() {
     CMutexLock lock(mutex);
     P<IArray> all = makeObject<CArray>(10);
@@ -208,6 +218,14 @@ bool CFileSystemManager::isShellURI(IURI* uri) {
 P<IFileObject> CFileSystemManager::getFileObject(IURI* uri) {
     CMutexLock lock(mutex);
     return lastServingOrThrow(uri)->getFileObject(uri);
+}
+
+P<IURI> CFileSystemManager::getIcon(IURI*) {
+    return nullptr;
+}
+
+P<IBase> CFileSystemManager::getNullObject(IURI*) {
+    return nullptr;
 }
 
 P<IFileInformation> CFileSystemManager::getFileInformation(IURI* uri) {
@@ -428,7 +446,7 @@ void CFileSystemManager::removeVolumeListener(IFileSystemVolumeListener* listene
     for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->removeVolumeListener(this);
 }
 
-void CFileSystemManager::notify(bool arrived, IFileSystemVolume* volume) {
+void CFileSystemManager::notify(bool arrived, IURI* volume) {
     CMutexLock lock(mutex);
     for (int32_t i = listeners.getCount() - 1; i >= 0; --i) {
         PFrail<IFileSystemVolumeListener> listener = listeners.getAt(i);
@@ -440,11 +458,11 @@ void CFileSystemManager::notify(bool arrived, IFileSystemVolume* volume) {
     }
 }
 
-void CFileSystemManager::onVolumeArrived(IFileSystem*, IFileSystemVolume* volume) {
+void CFileSystemManager::onVolumeArrived(IFileSystem*, IURI* volume) {
     notify(true, volume);
 }
 
-void CFileSystemManager::onVolumeRemoved(IFileSystem*, IFileSystemVolume* volume) {
+void CFileSystemManager::onVolumeRemoved(IFileSystem*, IURI* volume) {
     notify(false, volume);
 }
 

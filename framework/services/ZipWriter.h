@@ -42,18 +42,21 @@ public:
     int32_t getType() override { return isFolder() ? typeFolder : typeFile; }
     bool isFile() override { return !isFolder(); }
     bool isFolder() override { return uri->isFolder(); }
-    bool hasSubFolders() { return true; }
-    bool isFileSystemAncestor() { return true; }
+    bool hasSubFolders() override { return true; }
+    bool isFileSystemAncestor() override { return true; }
     String getName() override { return name; }
     uint64_t getSize() override { return uint64_t(-1); }
     int64_t getLastAccessTime() override { return time; }
     int64_t getLastWriteTime() override { return time; }
     int64_t getCreationTime() override { return time; }
     // An entry has no attributes and keeps its one time.
-    void setCreationTime(int64_t) {}
-    int32_t getAttributes() { return 0; }
-    void setAttributes(int32_t) {}
+    void setCreationTime(int64_t) override {}
+    int32_t getAttributes() override { return 0; }
+    void setAttributes(int32_t) override {}
     P<IURI> getURI() override { return uri; }
+    // Icons and file types are not known yet: no icon, no type name.
+    P<IURI> getIconURI(bool) override { return nullptr; }
+    String getTypeName() override { return String(); }
 
     int64_t getEntrySize() override { return -1; }
     String getComment() override { return comment; }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,15 +12,22 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "framework/core/Array.h"
+#include "framework/core/Enum.h"
 #include "framework/core/Errors.h"
+#include "framework/core/System.h"
 #include "framework/core/URIErrors.h"
-#include "framework/core/UnicodeTables.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
 #include "framework/win32/DiskStream.h"
+#include "framework/win32/FileInformation.h"
+#include "framework/win32/FileObject.h"
+#include "framework/win32/FileSystemVolume.h"
+#include "framework/win32/FolderCursor.h"
 #include "framework/win32/SystemError.h"
 
 namespace vexa::win32 {
@@ -27,6 +35,7 @@ namespace vexa::win32 {
 namespace {
 
 const String absent{null};
+constexpr const char16_t* volumePrefix = u"osfs:";
 
 String textOf(IURI* uri) {
     String text;
@@ -46,158 +55,25 @@ DWORD codeOf(int err) {
     return winapiErrorFromErrno(err);
 }
 
-// Microseconds since 1900-01-01 00:00 UTC.
-int64_t timeOf(const struct timespec& t) {
-    constexpr int64_t secondsFrom1900To1970 = 2208988800;
-    return (int64_t(t.tv_sec) + secondsFrom1900To1970) * 1000000 + int64_t(t.tv_nsec) / 1000;
-}
-
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
-// What the program reads of an item: its kind, size and times.
-struct ItemFacts {
-    bool folder = false;
-    uint64_t size = 0;
-    int64_t lastAccess = 0;
-    int64_t lastWrite = 0;
-    int64_t creation = 0;
-};
-
-bool readFacts(const std::string& path, ItemFacts& facts, int& err) {
-    struct statx info {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
-        err = errno;
-        return false;
-    }
-    auto stamp = [](const struct statx_timestamp& t) { return timespec{time_t(t.tv_sec), long(t.tv_nsec)}; };
-    facts.folder = S_ISDIR(info.stx_mode);
-    facts.size = facts.folder ? 0 : info.stx_size;
-    facts.lastAccess = timeOf(stamp(info.stx_atime));
-    facts.lastWrite = timeOf(stamp(info.stx_mtime));
-    // File systems that keep no birth time give the last change instead.
-    facts.creation = timeOf(stamp((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime));
-    return true;
-}
-
-// Windows wildcards: "*" any run of characters, "?" any one; case is ignored.
-bool matchesPattern(const std::u32string& pattern, const std::u32string& name) {
-    size_t p = 0, n = 0, star = std::u32string::npos, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() &&
-            (pattern[p] == U'?' || toLowerChar(int32_t(pattern[p])) == toLowerChar(int32_t(name[n])))) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == U'*') {
-            star = p++;
-            resume = n;
-        } else if (star != std::u32string::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == U'*') ++p;
-    return p == pattern.size();
-}
-
-std::u32string codePoints(const String& value) {
-    std::u32string out;
-    IString::Position cursor = IString::begin;
-    for (int32_t i = 0, n = value->length(); i < n; ++i) out.push_back(char32_t(value->nextChar(cursor)));
-    return out;
-}
-
-// A file or folder as it was when the object was made.
-class CLocalFileObject : public CObject, public virtual IFileObject {
-public:
-    CLocalFileObject(IURI* uri, const ItemFacts& facts) : uri(uri->clone()), facts(facts) {}
-    int32_t getType() override { return facts.folder ? typeFolder : typeFile; }
-    bool isFile() override { return !facts.folder; }
-    bool isFolder() override { return facts.folder; }
-    String getName() override { return uri->getName(); }
-    uint64_t getSize() override { return facts.size; }
-    int64_t getLastAccessTime() override { return facts.lastAccess; }
-    int64_t getLastWriteTime() override { return facts.lastWrite; }
-    int64_t getCreationTime() override { return facts.creation; }
-    P<IURI> getURI() override { return uri; }
-
-private:
-    P<IURI> uri;
-    ItemFacts facts;
-};
-
-// Walks the items of a folder as they were when the cursor was made, in the
-// order of their names; "." and ".." are no items.
-class CLocalFolderCursor : public CObject, public virtual IFileObjectCursor {
-public:
-    CLocalFolderCursor(IURI* folderURI, const std::string& path, const String& filter) {
-        // Items are named relative to the folder itself, also when its URI
-        // lacks the final "/".
-        if (folderURI->isFolder())
-            folder = folderURI->clone();
-        else
-            folder = createURIFromComponents(folderURI->getScheme(), folderURI->getPath() + u"/", folderURI->getHost(),
-                                             folderURI->getPortText(), folderURI->getUserInfo(), absent, absent);
-        base = withoutTrailingSlashes(path);
-        if (base != "/") base += "/";
-        std::u32string pattern = codePoints(filter);
-        bool everything = pattern.empty() || pattern == U"*";
-        if (DIR* dir = ::opendir(path.c_str())) {
-            while (dirent* entry = ::readdir(dir)) {
-                std::string name = entry->d_name;
-                if (name == "." || name == "..") continue;
-                if (!everything && !matchesPattern(pattern, codePoints(text(name)))) continue;
-                names.push_back(name);
-            }
-            ::closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-    }
-
-    bool moveNext() override {
-        if (next >= names.size()) return false;
-        current = names[next++];
-        int err = 0;
-        if (!readFacts(base + current, facts, err)) facts = ItemFacts{};
-        return true;
-    }
-    P<IFileObjectCursor> getFolderCursor() override {
-        if (!facts.folder)
-            throw CError(localized("vexa.win32.CFileSystemFolderCursor.notAFolder", "The file object is not a folder."),
-                         absent);
-        P<IURI> uri = getURI();
-        P<IFileObjectCursor> cursor;
-        return createObjectAs<CLocalFolderCursor>(cursor, uri.get(), base + current + "/", String());
-    }
-    int32_t getType() override { return facts.folder ? typeFolder : typeFile; }
-    bool isFile() override { return !facts.folder; }
-    bool isFolder() override { return facts.folder; }
-    String getName() override { return text(current); }
-    uint64_t getSize() override { return facts.size; }
-    int64_t getLastAccessTime() override { return facts.lastAccess; }
-    int64_t getLastWriteTime() override { return facts.lastWrite; }
-    int64_t getCreationTime() override { return facts.creation; }
-    P<IURI> getURI() override {
-        P<IURI> item = createURIFromSchemePath(absent, text(facts.folder ? current + "/" : current));
-        item->resolve(folder.get());
-        return item;
-    }
-
-private:
-    P<IURI> folder;
-    std::string base;
-    std::vector<std::string> names;
-    size_t next = 0;
-    std::string current;
-    ItemFacts facts;
-};
-
 bool isFileScheme(IURI* uri) {
     return uri->isScheme(String(u"file"));
+}
+
+bool isShellScheme(IURI* uri) {
+    return uri->isScheme(String(u"shellid"));
+}
+
+// The "file" URI of an item; item-id URIs are not served yet.
+P<IURI> fileURIOf(IURI* uri, const char* operation) {
+    if (!uri) throw CInvalidArgError(String("uri"), String(operation));
+    if (isFileScheme(uri)) return P<IURI>(uri);
+    if (isShellScheme(uri)) throw CMethodNotImplementedError(String(operation));
+    throw CURITypeNotSupportedError(uri);
 }
 
 // Deletions pass URIs of the "file" scheme and URIs without one.
@@ -214,11 +90,52 @@ bool passesDeleteGate(IURI* uri) {
 
 }  // namespace
 
+// Steps on the facade's work loop and tells the file system when the mount
+// table changed: the kernel marks the open table as changed, which poll()
+// reports as POLLPRI, at once and without reading the table.
+class CFileSystem::CMountTableWatcher : public CObject, public virtual IWorker {
+public:
+    explicit CMountTableWatcher(CFileSystem* fileSystem)
+        : fileSystem(fileSystem),
+          table(::open(plv::winapi::getDeviceDataFolders().mountTable.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~CMountTableWatcher() override {
+        if (table >= 0) ::close(table);
+    }
+
+    void work() override {
+        if (!fileSystem || table < 0) return;
+        pollfd watched{table, POLLPRI, 0};
+        if (::poll(&watched, 1, 0) <= 0 || !(watched.revents & (POLLPRI | POLLERR))) return;
+        // A listener may let go of the last reference to the file system.
+        P<CFileSystem> keep(fileSystem);
+        keep->onMountTableChanged();
+    }
+    int32_t getInterval() override { return 1000; }
+    void addManager(IWorkerManager* manager) override { managers.addFrail(manager); }
+    bool removeManager(IWorkerManager* manager) override { return managers.remove(manager); }
+
+    // The file system is going: no more steps reach it.
+    void stop() {
+        fileSystem = nullptr;
+        for (int32_t i = managers.getCount() - 1; i >= 0; --i)
+            if (i < managers.getCount())
+                if (PFrail<IWorkerManager> manager = managers.getAt(i)) manager->removeWorker(this);
+    }
+
+private:
+    CFileSystem* fileSystem;
+    int table;
+    TFrailArray<IWorkerManager> managers;
+};
+
 CFileSystem::CFileSystem() : mutex(createMutex()) {
     createObjectAs<CPathes>(pathes);
 }
 
-CFileSystem::~CFileSystem() = default;
+CFileSystem::~CFileSystem() {
+    closing = 1;
+    if (watcher) watcher->stop();
+}
 
 String CFileSystem::pathOf(IURI* uri) {
     String path;
@@ -226,34 +143,66 @@ String CFileSystem::pathOf(IURI* uri) {
 }
 
 bool CFileSystem::supportsURI(IURI* uri) {
-    return uri && isFileScheme(uri);
+    return uri && (isFileScheme(uri) || isShellScheme(uri));
 }
 
 bool CFileSystem::supportsVolumeID(const String& volumeID) {
-    return volumeID->startsWith(u"osfs:", 0);
+    return volumeID->startsWith(volumePrefix, 0);
 }
 
-P<IFileSystemVolume> CFileSystem::getVolume(IURI*) {
-    throw CMethodNotImplementedError(String("CFileSystem::getVolume"));
+// ---- volumes ---------------------------------------------------------------------------
+
+P<IFileSystemVolume> CFileSystem::getVolume(IURI* uri) {
+    P<IURI> file = fileURIOf(uri, "CFileSystem::getVolume");
+    String path;
+    uriToPathViaSystem(path, file.get(), false);
+    String root = path->isEmpty() ? String() : volumes.getVolumePathName(path);
+    if (root->isEmpty()) throw CURITypeNotSupportedError();
+    P<IFileSystemVolume> volume;
+    return createObjectAs<CFileSystemVolume>(volume, CVolumeManager::withTrailingBackslash(root));
 }
 
 P<IFileSystemVolume> CFileSystem::getVolumeByID(const String& volumeID) {
     if (!supportsVolumeID(volumeID)) throw CInvalidVolumeIDError(volumeID);
-    throw CMethodNotImplementedError(String("CFileSystem::getVolumeByID"));
+    P<IFileSystemVolume> volume;
+    return createObjectAs<CFileSystemVolume>(volume, volumeID);
 }
 
-P<IEnum> CFileSystem::getVolumes(const String&) {
-    throw CMethodNotImplementedError(String("CFileSystem::getVolumes"));
+P<IEnum> CFileSystem::getVolumes(const String& kind) {
+    P<IArray> ids = makeObject<CArray>(10);
+    if (!kind->isNull() && !(kind == String(u"file"))) return arrayToEnum(ids);
+    P<IEnum> names = volumes.getVolumes();
+    if (!names) names = volumes.getLogicalDrives();
+    while (names->hasMoreElements()) ids->add((String(volumePrefix) + String(nextString(names.get()))).get());
+    return arrayToEnum(ids);
 }
+
+uint64_t CFileSystem::getFreeSpace(IURI* uri) {
+    P<IFileSystemVolume> volume = getVolume(uri);
+    return interfaceCastOrThrow<IWin32FileSystemVolume>(volume.get())->getAvailableFreeSpace();
+}
+
+// ---- volume listeners -----------------------------------------------------------------
 
 void CFileSystem::addVolumeListener(IFileSystemVolumeListener* listener) {
-    CMutexLock lock(mutex);
-    listeners.addFrail(listener);
+    addListener(listener, false);
 }
 
 void CFileSystem::addOwnedVolumeListener(IFileSystemVolumeListener* listener) {
+    addListener(listener, true);
+}
+
+void CFileSystem::addListener(IFileSystemVolumeListener* listener, bool owned) {
+    if (!listener) return;
     CMutexLock lock(mutex);
-    listeners.add(listener);
+    if (owned)
+        listeners.add(listener);
+    else
+        listeners.addFrail(listener);
+    if (watcher) return;
+    knownVolumes = volumeRoots();
+    watcher = makeObject<CMountTableWatcher>(this);
+    get<ISystem>()->addWorker(watcher.get());
 }
 
 void CFileSystem::removeVolumeListener(IFileSystemVolumeListener* listener) {
@@ -261,15 +210,64 @@ void CFileSystem::removeVolumeListener(IFileSystemVolumeListener* listener) {
     listeners.remove(listener);
 }
 
+std::vector<std::u16string> CFileSystem::volumeRoots() {
+    std::vector<std::u16string> roots;
+    try {
+        P<IEnum> names = volumes.getVolumes();
+        if (!names) names = volumes.getLogicalDrives();
+        while (names->hasMoreElements()) roots.push_back(String(nextString(names.get())).toU16());
+    } catch (const CException&) {
+    }
+    return roots;
+}
+
+void CFileSystem::onMountTableChanged() {
+    std::vector<std::u16string> now = volumeRoots();
+    std::vector<P<IFileSystemVolumeListener>> told;
+    std::vector<std::u16string> before;
+    {
+        CMutexLock lock(mutex);
+        before = knownVolumes;
+        knownVolumes = now;
+        for (int32_t i = 0; i < listeners.getCount(); ++i)
+            if (PFrail<IFileSystemVolumeListener> listener = listeners.getAt(i)) told.emplace_back(listener.get());
+    }
+    // Listeners are called without the lock, so that they may add and remove
+    // listeners; the last added hears first.
+    auto notify = [&](const std::u16string& root, bool arrived) {
+        P<IURI> uri;
+        pathToUri(uri, String::fromWCharText(root.c_str()));
+        for (auto it = told.rbegin(); it != told.rend(); ++it) {
+            if (arrived)
+                (*it)->onVolumeArrived(this, uri.get());
+            else
+                (*it)->onVolumeRemoved(this, uri.get());
+        }
+    };
+    auto contains = [](const std::vector<std::u16string>& list, const std::u16string& root) {
+        return std::find(list.begin(), list.end(), root) != list.end();
+    };
+    for (const std::u16string& root : before)
+        if (!contains(now, root)) notify(root, false);
+    for (const std::u16string& root : now)
+        if (!contains(before, root)) notify(root, true);
+}
+
+// ---- folders and items ----------------------------------------------------------------
+
 P<IEnum> CFileSystem::getRootFolders() {
     throw CMethodNotImplementedError(String("CFileSystem::getRootFolders"));
 }
 
+P<IEnum> CFileSystem::getPathElements(IURI* uri) {
+    if (!uri || !(isFileScheme(uri) || isShellScheme(uri))) throw CURITypeNotSupportedError();
+    throw CMethodNotImplementedError(String("CFileSystem::getPathElements"));
+}
+
 P<IFileObjectCursor> CFileSystem::getFolderCursor(IURI* uri, const String& filter) {
-    if (!uri) throw CInvalidArgError(String("uri"), String("CFileSystem::getFolderCursor"));
-    if (!supportsURI(uri)) throw CURITypeNotSupportedError(uri);
+    P<IURI> file = fileURIOf(uri, "CFileSystem::getFolderCursor");
     P<IFileObjectCursor> cursor;
-    return createObjectAs<CLocalFolderCursor>(cursor, uri, pathOf(uri).toUTF8(), filter);
+    return createObjectAs<CFileSystemFolderCursor>(cursor, file.get(), filter);
 }
 
 P<IFileObjectCursor> CFileSystem::getShellFolderCursor(IURI*) {
@@ -281,19 +279,23 @@ bool CFileSystem::isShellURI(IURI* uri) {
 }
 
 P<IFileObject> CFileSystem::getFileObject(IURI* uri) {
-    if (!uri) throw CInvalidArgError(String("uri"), String("CFileSystem::getFileObject"));
-    if (!supportsURI(uri)) throw CMethodNotImplementedError(String("CFileSystem::getFileObject"));
-    String path = pathOf(uri);
-    if (path->isEmpty()) throw CFileNotFoundError(uri);
-    ItemFacts facts;
-    int err = 0;
-    if (!readFacts(path.toUTF8(), facts, err)) throwSystemError(codeOf(err), absent, uri);
+    P<IURI> file = fileURIOf(uri, "CFileSystem::getFileObject");
     P<IFileObject> object;
-    return createObjectAs<CLocalFileObject>(object, uri, facts);
+    return createObjectAs<CFileSystemFileObject>(object, file.get());
 }
 
-P<IFileInformation> CFileSystem::getFileInformation(IURI*) {
-    throw CMethodNotImplementedError(String("CFileSystem::getFileInformation"));
+P<IURI> CFileSystem::getIcon(IURI*) {
+    return nullptr;
+}
+
+P<IBase> CFileSystem::getNullObject(IURI*) {
+    return nullptr;
+}
+
+P<IFileInformation> CFileSystem::getFileInformation(IURI* uri) {
+    if (!uri) throw CInvalidArgError(String("uri"), String("CFileSystem::getFileInformation"));
+    P<IFileInformation> information;
+    return createObjectAs<CFileInformation>(information, uri);
 }
 
 // ---- copying -------------------------------------------------------------------------
@@ -366,7 +368,7 @@ void CFileSystem::copyFile(IURI* source, IURI* target, bool overwrite, IFileProg
             written += w;
         }
         done += uint64_t(n);
-        stopped = listener && !listener->onProgress(done, total);
+        stopped = listener && (closing.load() != 0 || !listener->onProgress(done, total));
     }
     if (stopped) {
         discard();

@@ -6,7 +6,6 @@
 
 #include "framework/core/Array.h"
 #include "framework/core/Errors.h"
-#include "framework/services/FileSystemManager.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
 
@@ -90,20 +89,6 @@ private:
     IMutex* mutex;
 };
 
-// The path service and the local file system serve "file" URIs and, like
-// the path service, URIs without a scheme.
-bool isLocal(IURI* uri) {
-    return uri && (!uri->hasScheme() || uri->isScheme(String(u"file")));
-}
-
-IFileSystemManager& manager() {
-    return *get<IFileSystemManager>();
-}
-
-[[noreturn]] void notYet(const char* operation, IBase* object) {
-    throw CMethodNotImplementedError(String(operation), object);
-}
-
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------
@@ -114,11 +99,13 @@ CSystem::CSystem()
       actions(makeObject<CArray>(10)),
       lineBreak("\r\n"),
       idleCallbacks(mutex),
-      localFileSystem(makeObject<CFileSystem>()) {
+      localFileSystem(makeObject<CFileSystem>()),
+      temporaryFiles(makeObject<CArray>(10)) {
     openMessageWindow();
     std::srand(static_cast<unsigned>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count()));
+    applicationURI = readApplicationURI();
 }
 
 CSystem::~CSystem() {
@@ -394,199 +381,6 @@ P<IBase> CSystem::getSubSystem(const String& type) {
             localize(String("vexa.win32.CSystem.NoSuchSubSystem"), String("No sub system of type %TYPE% was found."))
                 .replace(String("%TYPE%"), type));
     return found;
-}
-
-// ---- paths and files -------------------------------------------------------------------------
-
-String CSystem::toSystemPath(IURI* uri, bool foreignAsText) {
-    String path;
-    return pathes->toSystemPath(path, uri, foreignAsText);
-}
-
-P<IURI> CSystem::fromSystemPath(const String& path) {
-    P<IURI> uri;
-    return pathes->fromSystemPath(uri, path);
-}
-
-bool CSystem::isRelativePath(const String& path) {
-    return pathes->isRelativePath(path);
-}
-
-bool CSystem::fileExists(IURI* uri) {
-    if (!uri) return false;
-    return isLocal(uri) ? pathes->exists(uri) : manager().fileExists(uri);
-}
-
-P<IFileInformation> CSystem::getFileInformation(IURI* uri) {
-    return isLocal(uri) ? localFileSystem->getFileInformation(uri) : manager().getFileInformation(uri);
-}
-
-void CSystem::copyFile(IURI* source, IURI* target, bool overwrite, IFileProgressListener* listener) {
-    if (isLocal(source) && isLocal(target))
-        localFileSystem->copyFile(source, target, overwrite, listener);
-    else
-        manager().copyFile(source, target, overwrite, listener);
-}
-
-void CSystem::copyFile3(IURI* source, IURI* target, bool overwrite) {
-    copyFile(source, target, overwrite, nullptr);
-}
-
-bool CSystem::deleteFile(IURI* uri) {
-    if (!uri || uri->isEmpty() || !localFileSystem) return false;
-    return isLocal(uri) ? localFileSystem->deleteFile(uri, false) : manager().deleteFile(uri, false);
-}
-
-bool CSystem::recycleFile(IURI* uri) {
-    return isLocal(uri) ? localFileSystem->deleteFile(uri, true) : manager().deleteFile(uri, true);
-}
-
-bool CSystem::deleteFolder(IURI* uri) {
-    if (!uri || uri->isEmpty()) return false;
-    return isLocal(uri) ? localFileSystem->deleteFolder(uri, false) : manager().deleteFolder(uri, false);
-}
-
-bool CSystem::deleteFolderTree(IURI* uri) {
-    if (!uri || uri->isEmpty()) return false;
-    return isLocal(uri) ? localFileSystem->deleteFolderTree(uri, false) : manager().deleteFolderTree(uri, false);
-}
-
-bool CSystem::recycleFolder(IURI* uri) {
-    return isLocal(uri) ? localFileSystem->deleteFolder(uri, true) : manager().deleteFolder(uri, true);
-}
-
-bool CSystem::createFolder(IURI* uri, bool failIfExists) {
-    return isLocal(uri) ? localFileSystem->createFolder(uri, failIfExists) : manager().createFolder(uri, failIfExists);
-}
-
-uint32_t CSystem::getProcessId() {
-    return GetCurrentProcessId();
-}
-
-// ---- not there yet ---------------------------------------------------------------------------
-
-String CSystem::getUserLanguage() {
-    notYet("CSystem::getUserLanguage", this);
-}
-String CSystem::getSystemLanguage() {
-    notYet("CSystem::getSystemLanguage", this);
-}
-String CSystem::getComputerName() {
-    notYet("CSystem::getComputerName", this);
-}
-P<COSVersionInfo> CSystem::getOSName() {
-    notYet("CSystem::getOSName", this);
-}
-void CSystem::getMemoryStatus(MemoryStatusRecord&) {
-    notYet("CSystem::getMemoryStatus", this);
-}
-int32_t CSystem::getNumberOfProcessors() {
-    notYet("CSystem::getNumberOfProcessors", this);
-}
-P<IProcessorInformation> CSystem::getProcessorInformation() {
-    notYet("CSystem::getProcessorInformation", this);
-}
-void CSystem::openWithShell(IURI*) {
-    notYet("CSystem::openWithShell", this);
-}
-P<IURI> CSystem::getApplicationURI() {
-    notYet("CSystem::getApplicationURI", this);
-}
-String CSystem::getAssociatedProgram(IURI*) {
-    notYet("CSystem::getAssociatedProgram", this);
-}
-P<IURI> CSystem::getLocalAppDataFolder() {
-    notYet("CSystem::getLocalAppDataFolder", this);
-}
-P<IURI> CSystem::getDesktopFolder() {
-    notYet("CSystem::getDesktopFolder", this);
-}
-P<IURI> CSystem::getCurrentFolder() {
-    notYet("CSystem::getCurrentFolder", this);
-}
-String CSystem::getUserName() {
-    notYet("CSystem::getUserName", this);
-}
-P<IURI> CSystem::getDocumentsFolder(SpecialFolderKind) {
-    notYet("CSystem::getDocumentsFolder", this);
-}
-P<IURI> CSystem::getSpecialFolder(SpecialFolderKind) {
-    notYet("CSystem::getSpecialFolder", this);
-}
-P<IURI> CSystem::getWindowsFolder() {
-    notYet("CSystem::getWindowsFolder", this);
-}
-P<IURI> CSystem::getTempFolder() {
-    notYet("CSystem::getTempFolder", this);
-}
-P<IURI> CSystem::createTemporaryFile(const String&, const String&) {
-    notYet("CSystem::createTemporaryFile", this);
-}
-void CSystem::deleteTemporaryFiles() {
-    notYet("CSystem::deleteTemporaryFiles", this);
-}
-P<IURI> CSystem::createUniqueFile(IURI*, const String&, const String&) {
-    notYet("CSystem::createUniqueFile", this);
-}
-P<IURI> CSystem::createTemporaryFolder(const String&, const String&) {
-    notYet("CSystem::createTemporaryFolder", this);
-}
-P<IURI> CSystem::createUniqueFolder(IURI*, const String&, const String&) {
-    notYet("CSystem::createUniqueFolder", this);
-}
-bool CSystem::folderExists(IURI*) {
-    notYet("CSystem::folderExists", this);
-}
-uint64_t CSystem::getFileSize(IURI*) {
-    notYet("CSystem::getFileSize", this);
-}
-bool CSystem::waitForFileAccess(IURI*, int32_t, int32_t, bool) {
-    notYet("CSystem::waitForFileAccess", this);
-}
-void CSystem::moveFile(IURI*, IURI*, bool, IFileProgressListener*) {
-    notYet("CSystem::moveFile", this);
-}
-void CSystem::moveFile3(IURI*, IURI*, bool) {
-    notYet("CSystem::moveFile3", this);
-}
-void CSystem::moveFolder(IURI*, IURI*, bool) {
-    notYet("CSystem::moveFolder", this);
-}
-P<IURI> CSystem::copyFileAcrossFileSystems(IURI*, IURI*, const CopyProgressCallback&) {
-    notYet("CSystem::copyFileAcrossFileSystems", this);
-}
-void CSystem::createFolderTree(IURI*, bool) {
-    notYet("CSystem::createFolderTree", this);
-}
-bool CSystem::isTouchInputAvailable() {
-    notYet("CSystem::isTouchInputAvailable", this);
-}
-P<IArray> CSystem::getDisplayInformation() {
-    notYet("CSystem::getDisplayInformation", this);
-}
-P<IEnum> CSystem::getNetworkAdapters() {
-    notYet("CSystem::getNetworkAdapters", this);
-}
-P<IFileTimes> CSystem::getFileTimes(IURI*) {
-    notYet("CSystem::getFileTimes", this);
-}
-String CSystem::toValidFileName(const String&, const String&) {
-    notYet("CSystem::toValidFileName", this);
-}
-String CSystem::toValidPath(const String&, const String&, bool) {
-    notYet("CSystem::toValidPath", this);
-}
-bool CSystem::setKeepAwake(int32_t) {
-    notYet("CSystem::setKeepAwake", this);
-}
-P<IURI> CSystem::composeFileURI(IURI*, IURI*, IURI*) {
-    notYet("CSystem::composeFileURI", this);
-}
-bool CSystem::isDPIAware() {
-    notYet("CSystem::isDPIAware", this);
-}
-int32_t CSystem::getDPIAwareness() {
-    notYet("CSystem::getDPIAwareness", this);
 }
 
 }  // namespace win32

@@ -1,3 +1,4 @@
+#include "platform/winapi/Processes.h"
 #include "platform/winapi/Thread.h"
 
 #include <dirent.h>
@@ -50,6 +51,7 @@ private:
 using namespace plv::winapi;
 
 HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
+    if ((flags & (TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD)) == TH32CS_SNAPPROCESS) return createProcessSnapshot();
     if ((flags & TH32CS_SNAPTHREAD) == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;

@@ -539,3 +539,712 @@ void setMessageQueueWakeUp(std::function<void()> wakeUp);
 DWORD getMessageQueueWaitTime();
 
 }  // namespace plv::winapi
+
+// ---- Folders, the shell and system queries -----------------------------------------
+// Folders come from the process and the desktop's conventions: the program's
+// file is /proc/self/exe; the temporary folder is the user's own folder
+// "parlavo-<uid>" (mode 0700, made on first use) below $TMPDIR, else /tmp;
+// shell folders are the XDG base folders and the user folders named in
+// $XDG_CONFIG_HOME/user-dirs.dirs. The system has no Windows folder, no
+// shell DLLs and no power requests: those calls fail with ERROR_NOT_SUPPORTED.
+// Names and texts are UTF-16 (user, host, locale); sizes count characters.
+
+#include <cstddef>
+
+using DWORDLONG = std::uint64_t;
+using DWORD_PTR = std::uintptr_t;
+using EXECUTION_STATE = DWORD;
+
+inline constexpr DWORD MAX_PATH = 260;
+inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
+inline constexpr DWORD ERROR_NONE_MAPPED = 1332;
+inline constexpr HRESULT E_FAIL = HRESULT(0x80004005);
+inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057);
+
+// The program's own file; only the null module is known. A path longer than
+// the buffer is cut to size - 1 characters and returns `size` with
+// ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+// Both return the characters written without the NUL, or when the buffer is
+// too small the characters needed with the NUL; 0 on failure. The
+// temporary path ends with "/"; its folder is refused (ERROR_ACCESS_DENIED)
+// when it is no folder (a link among them), somebody else owns it, or
+// others may use it at all.
+DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
+DWORD GetTempPathW(DWORD size, LPWSTR buffer);
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
+
+// Known folders by CSIDL number.
+inline constexpr int CSIDL_PERSONAL = 5;
+inline constexpr int CSIDL_STARTUP = 7;
+inline constexpr int CSIDL_BITBUCKET = 10;
+inline constexpr int CSIDL_MYMUSIC = 13;
+inline constexpr int CSIDL_MYVIDEO = 14;
+inline constexpr int CSIDL_DESKTOPDIRECTORY = 16;
+inline constexpr int CSIDL_DRIVES = 17;
+inline constexpr int CSIDL_NETWORK = 18;
+inline constexpr int CSIDL_LOCAL_APPDATA = 28;
+inline constexpr int CSIDL_MYPICTURES = 39;
+inline constexpr int CSIDL_PROFILE = 40;
+inline constexpr int CSIDL_COMMON_MUSIC = 53;
+inline constexpr int CSIDL_COMMON_PICTURES = 54;
+inline constexpr int CSIDL_COMMON_VIDEO = 55;
+
+// The folder's path into MAX_PATH characters, without a trailing "/": the
+// profile is the home folder; local application data $XDG_DATA_HOME; the
+// recycle bin the "files" folder of the home trash; startup
+// $XDG_CONFIG_HOME/autostart; documents, music, videos, pictures and the
+// desktop the user folders (a desktop not named there is ~/Desktop, a user
+// folder set to the home folder is none). E_FAIL when this system has no
+// such folder or it does not exist (the computer, the network, the shared
+// media folders among them), E_INVALIDARG for a CSIDL not listed above.
+// Owner, token and flags are not used.
+HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path);
+
+// Opens the file (a path) or the web address with the desktop's program for
+// it (xdg-open, started on its own, never through a shell; a name that
+// begins with "-" goes as "./name", not as an option). Only the verb
+// "open" (or none) without parameters; the result is above 32 when the
+// program was started, SE_ERR_NOASSOC otherwise. The window, the folder and
+// the show command are not used.
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);
+
+// The program that opens a file of the path's type (ASSOCSTR_EXECUTABLE for
+// the verb "open" or none): the type from the file name's extension by the
+// desktop's MIME globs, its default application from the mimeapps.list files
+// (then mimeinfo.cache), that application's program from the Exec line of its
+// desktop entry, looked up in PATH. `size` holds the buffer's characters and
+// receives the characters needed with the NUL (E_POINTER when they do not
+// fit). E_FAIL when the type or its program is not known; flags other than
+// these are not used.
+using ASSOCF = DWORD;
+using ASSOCSTR = int;
+inline constexpr ASSOCF ASSOCF_INIT_DEFAULTTOSTAR = 0x00000004;
+inline constexpr ASSOCSTR ASSOCSTR_EXECUTABLE = 2;
+inline constexpr HRESULT E_POINTER = HRESULT(0x80004003);
+HRESULT AssocQueryStringW(ASSOCF flags, ASSOCSTR what, LPCWSTR association, LPCWSTR verb, LPWSTR out, DWORD* size);
+
+// The shell's allocator: item-id lists are allocated and freed with it.
+void* CoTaskMemAlloc(std::size_t size);
+void CoTaskMemFree(void* memory);
+
+// Item-id lists: items that each begin with their 16-bit size (counting the
+// size field), ended by a 16-bit zero.
+#pragma pack(push, 1)
+struct SHITEMID {
+    USHORT cb;
+    BYTE abID[1];
+};
+struct ITEMIDLIST {
+    SHITEMID mkid;
+};
+#pragma pack(pop)
+using LPITEMIDLIST = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
+using IID = GUID;
+using REFIID = const IID&;
+struct IShellFolder;
+struct IShellLinkW;
+
+// The locale of the system: here the same as the user's (GetLocaleInfoW's
+// LOCALE_SYSTEM_DEFAULT). Returns the characters written including the NUL,
+// 0 on failure.
+int GetSystemDefaultLocaleName(LPWSTR name, int size);
+// The host name (gethostname). `size` holds the buffer's characters and
+// receives the characters written without the NUL, or with
+// ERROR_BUFFER_OVERFLOW the characters needed with it.
+BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);
+// The login name of the effective user (the password database). `size`
+// receives the characters written with the NUL, or with
+// ERROR_INSUFFICIENT_BUFFER the characters needed; ERROR_NONE_MAPPED when
+// the user has no entry.
+BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
+
+struct MEMORYSTATUSEX {
+    DWORD dwLength;
+    DWORD dwMemoryLoad;
+    DWORDLONG ullTotalPhys;
+    DWORDLONG ullAvailPhys;
+    DWORDLONG ullTotalPageFile;
+    DWORDLONG ullAvailPageFile;
+    DWORDLONG ullTotalVirtual;
+    DWORDLONG ullAvailVirtual;
+    DWORDLONG ullAvailExtendedVirtual;
+};
+static_assert(sizeof(MEMORYSTATUSEX) == 64, "callers pass 64 as the record length");
+
+// Physical memory from /proc/meminfo (MemTotal, MemAvailable), the page file
+// as memory plus swap; the virtual figures are the process's address space:
+// its limit (RLIMIT_AS, else the user half of a 64-bit or the 3 GiB of a
+// 32-bit address space) and what of it is not mapped. The length must be 64.
+BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
+
+struct SYSTEM_INFO {
+    WORD wProcessorArchitecture;
+    WORD wReserved;
+    DWORD dwPageSize;
+    LPVOID lpMinimumApplicationAddress;
+    LPVOID lpMaximumApplicationAddress;
+    DWORD_PTR dwActiveProcessorMask;
+    DWORD dwNumberOfProcessors;
+    DWORD dwProcessorType;
+    DWORD dwAllocationGranularity;
+    WORD wProcessorLevel;
+    WORD wProcessorRevision;
+};
+
+inline constexpr WORD PROCESSOR_ARCHITECTURE_INTEL = 0;
+inline constexpr WORD PROCESSOR_ARCHITECTURE_ARM = 5;
+inline constexpr WORD PROCESSOR_ARCHITECTURE_IA64 = 6;
+inline constexpr WORD PROCESSOR_ARCHITECTURE_AMD64 = 9;
+inline constexpr WORD PROCESSOR_ARCHITECTURE_ARM64 = 12;
+inline constexpr WORD PROCESSOR_ARCHITECTURE_UNKNOWN = 0xFFFF;
+
+// The architecture (from uname), the page size (also the allocation
+// granularity), the processors online and the mask of those the process may
+// run on (the first 64). Application addresses, processor type, level and
+// revision are not filled in (0).
+void GetSystemInfo(SYSTEM_INFO* info);
+
+// Only SM_DIGITIZER is known: NID_READY | NID_MULTI_INPUT |
+// NID_INTEGRATED_TOUCH when an input device of the kernel reports direct
+// multi-touch (a touch screen), else 0. Other indexes give 0.
+inline constexpr int SM_DIGITIZER = 94;
+inline constexpr int NID_INTEGRATED_TOUCH = 0x01;
+inline constexpr int NID_MULTI_INPUT = 0x40;
+inline constexpr int NID_READY = 0x80;
+int GetSystemMetrics(int index);
+
+// Keeping the display or the system awake needs the desktop's session
+// services, which the platform layer does not reach: always 0 with
+// ERROR_NOT_SUPPORTED.
+inline constexpr EXECUTION_STATE ES_SYSTEM_REQUIRED = 0x00000001;
+inline constexpr EXECUTION_STATE ES_DISPLAY_REQUIRED = 0x00000002;
+inline constexpr EXECUTION_STATE ES_CONTINUOUS = 0x80000000;
+EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags);
+
+namespace plv::winapi {
+
+// Tests only: the folder whose entries stand for the kernel's input devices
+// (normally /sys/class/input); the empty text puts the normal one back.
+void setInputDeviceFolderForTesting(const char* folder);
+
+}  // namespace plv::winapi
+
+// ---- Processes, processor identification, displays, network adapters, services ----
+// Processes come from /proc; names are the kernel's process names, completed
+// from the command line where the kernel cut them short. Monitors and display
+// devices are those GDK reports for the default display (opened on first use
+// when the program has not opened one; without a display there are none), in
+// the pixels that windows are placed in. Network adapters come from
+// getifaddrs, /sys/class/net and the kernel's address list. There is no
+// service manager: every service is one that does not exist.
+
+#include <sys/socket.h>  // AF_UNSPEC, the same value on both systems
+
+// Process snapshots: CreateToolhelp32Snapshot with TH32CS_SNAPPROCESS lists
+// the processes visible in /proc when the snapshot is taken; one that ends
+// meanwhile is left out. pcPriClassBase is the normal priority class (8).
+inline constexpr DWORD TH32CS_SNAPPROCESS = 0x00000002;
+inline constexpr DWORD ERROR_BAD_LENGTH = 24;
+
+struct PROCESSENTRY32W {
+    DWORD dwSize;
+    DWORD cntUsage;
+    DWORD th32ProcessID;
+    // Kept 32 bits wide, as callers pass the record size of 556.
+    DWORD th32DefaultHeapID;
+    DWORD th32ModuleID;
+    DWORD cntThreads;
+    DWORD th32ParentProcessID;
+    LONG pcPriClassBase;
+    DWORD dwFlags;
+    WCHAR szExeFile[260];
+};
+static_assert(sizeof(PROCESSENTRY32W) == 556, "callers pass 556 as the entry size");
+
+// ERROR_BAD_LENGTH for a record smaller than 556 bytes, ERROR_NO_MORE_FILES
+// past the last process.
+BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry);
+BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry);
+
+// The process runs natively: the same answer as GetSystemInfo.
+void GetNativeSystemInfo(SYSTEM_INFO* info);
+
+// Milliseconds since the system started (suspended time included), wrapping
+// after 49.7 days.
+DWORD GetTickCount();
+
+// Goes to the standard error stream while a debugger is attached to the
+// process, nowhere otherwise, as the system's debugger output does.
+void OutputDebugStringW(LPCWSTR text);
+
+// ---- Monitors and display devices
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
+struct HDC__;
+using HDC = HDC__*;
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+using LPRECT = RECT*;
+
+struct POINTL {
+    LONG x;
+    LONG y;
+};
+
+using MONITORENUMPROC = BOOL (*)(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM data);
+
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr UINT SPI_GETWORKAREA = 0x0030;
+inline constexpr int MDT_EFFECTIVE_DPI = 0;
+
+inline constexpr UINT MB_OK = 0x00000000;
+inline constexpr UINT MB_ICONERROR = 0x00000010;
+inline constexpr UINT MB_ICONQUESTION = 0x00000020;
+inline constexpr UINT MB_ICONWARNING = 0x00000030;
+inline constexpr UINT MB_ICONINFORMATION = 0x00000040;
+inline constexpr int IDOK = 1;
+
+inline constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x00000001;
+inline constexpr DWORD DISPLAY_DEVICE_PRIMARY_DEVICE = 0x00000004;
+inline constexpr DWORD EDD_GET_DEVICE_INTERFACE_NAME = 0x00000001;
+inline constexpr DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFF;
+inline constexpr DWORD ENUM_REGISTRY_SETTINGS = 0xFFFFFFFE;
+
+inline constexpr DWORD DM_POSITION = 0x00000020;
+inline constexpr DWORD DM_LOGPIXELS = 0x00020000;
+inline constexpr DWORD DM_BITSPERPEL = 0x00040000;
+inline constexpr DWORD DM_PELSWIDTH = 0x00080000;
+inline constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+inline constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
+
+struct DISPLAY_DEVICEW {
+    DWORD cb;
+    WCHAR DeviceName[32];
+    WCHAR DeviceString[128];
+    DWORD StateFlags;
+    WCHAR DeviceID[128];
+    WCHAR DeviceKey[128];
+};
+static_assert(sizeof(DISPLAY_DEVICEW) == 840, "callers pass 840 as the record size");
+
+// The display form of the record (the printer fields are left out).
+struct DEVMODEW {
+    WCHAR dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    POINTL dmPosition;
+    DWORD dmDisplayOrientation;
+    DWORD dmDisplayFixedOutput;
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    WCHAR dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+    DWORD dmPanningWidth;
+    DWORD dmPanningHeight;
+};
+static_assert(sizeof(DEVMODEW) == 220, "callers pass 220 as the record size");
+
+// Calls back for every monitor with its rectangle; no monitor without a
+// display. Only the whole desktop: the device context and the clipping
+// rectangle must be null.
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC callback, LPARAM data);
+// Only the screen's context (a null window); null when no display is open.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+// BITSPIXEL (the bits a pixel of the screen takes) and LOGPIXELSX/Y (the
+// desktop's font resolution in pixels per inch, 96 when it names none);
+// 0 for anything else.
+int GetDeviceCaps(HDC dc, int index);
+// Windows are placed in pixels that already carry a monitor's scale factor,
+// so every monitor has the desktop's resolution here. E_INVALIDARG (last
+// error ERROR_INVALID_PARAMETER) for a monitor that is gone or another type.
+HRESULT GetDpiForMonitor(HMONITOR monitor, int dpiType, UINT* dpiX, UINT* dpiY);
+// Only SPI_GETWORKAREA, into a RECT: the primary monitor's work area.
+BOOL SystemParametersInfoW(UINT action, UINT param, void* data, UINT winIni);
+// A modal GTK message dialog with an OK button and the icon of the type;
+// IDOK once it is closed. The parent is not used: a platform window handle
+// names no GTK window. Other button sets fail with ERROR_NOT_SUPPORTED, and
+// without a display the call fails (0).
+int MessageBoxW(HWND parent, LPCWSTR text, LPCWSTR caption, UINT type);
+// One device per monitor, named "\\.\DISPLAY1" and on, described by the
+// monitor's maker and model; attached to the desktop, the primary monitor
+// flagged. Only the top level (a null device name); `cb` must be 840.
+BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* record, DWORD flags);
+// Only the mode in use is known: mode 0, ENUM_CURRENT_SETTINGS and
+// ENUM_REGISTRY_SETTINGS give it, further mode numbers fail. Sizes and
+// positions in the monitor's device pixels. A null name is the primary
+// device; `dmSize` must be at least 220.
+BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* mode);
+
+// ---- Network adapters
+inline constexpr DWORD ERROR_NO_DATA = 232;
+inline constexpr DWORD GAA_FLAG_INCLUDE_PREFIX = 0x0010;
+inline constexpr DWORD IP_ADAPTER_DHCP_ENABLED = 0x0004;
+inline constexpr DWORD MAX_ADAPTER_ADDRESS_LENGTH = 8;
+inline constexpr DWORD IF_TYPE_OTHER = 1;
+inline constexpr DWORD IF_TYPE_ETHERNET_CSMACD = 6;
+inline constexpr DWORD IF_TYPE_PPP = 23;
+inline constexpr DWORD IF_TYPE_SOFTWARE_LOOPBACK = 24;
+inline constexpr DWORD IF_TYPE_IEEE80211 = 71;
+inline constexpr DWORD IF_TYPE_TUNNEL = 131;
+
+// The fields the program reads; no address lists.
+struct IP_ADAPTER_ADDRESSES {
+    DWORD Length;
+    DWORD IfIndex;
+    IP_ADAPTER_ADDRESSES* Next;
+    char* AdapterName;
+    WCHAR* DnsSuffix;
+    WCHAR* Description;
+    WCHAR* FriendlyName;
+    BYTE PhysicalAddress[MAX_ADAPTER_ADDRESS_LENGTH];
+    DWORD PhysicalAddressLength;
+    DWORD Flags;
+    DWORD IfType;
+};
+
+// Every interface, in the kernel's order: the adapter name is the interface
+// name, the friendly name its alias when it has one, else the name; the
+// description and the DNS suffix are empty (the kernel keeps neither). DHCP
+// counts as enabled when an IPv4 address of the interface has a lease time.
+// Only AF_UNSPEC (else ERROR_NOT_SUPPORTED). ERROR_BUFFER_OVERFLOW with the
+// size needed when the buffer is smaller; ERROR_NO_DATA without interfaces.
+DWORD GetAdaptersAddresses(DWORD family, DWORD flags, void* reserved, IP_ADAPTER_ADDRESSES* adapters, DWORD* size);
+
+namespace plv::winapi {
+
+// What the device behind a network interface is: whether it is hardware and
+// the bus it sits on as the system's bus-type numbers count them (5 PCI,
+// 15 plug-and-play buses such as USB, 8 PCMCIA, 17 ACPI, 0 on the chip
+// itself, -1 an unknown bus); a virtual interface is no hardware with bus
+// type 0. False when there is no such interface.
+bool getNetworkAdapterDevice(const char* adapterName, bool* physical, LONG* busType);
+
+// The processor's identification instruction: EAX, EBX, ECX and EDX of the
+// leaf and sub-leaf. False (and zeros) for a leaf the processor does not have
+// and on processors without the instruction.
+bool identifyProcessor(DWORD leaf, DWORD subLeaf, DWORD registers[4]);
+
+}  // namespace plv::winapi
+
+// ---- Services: there is no service manager. The manager opens for any access
+// and finds no service (ERROR_SERVICE_DOES_NOT_EXIST); every call on a service
+// handle fails with ERROR_INVALID_HANDLE, since none can be opened.
+struct SC_HANDLE__;
+using SC_HANDLE = SC_HANDLE__*;
+
+inline constexpr DWORD SC_MANAGER_CONNECT = 0x0001;
+inline constexpr DWORD SC_MANAGER_ALL_ACCESS = 0xF003F;
+inline constexpr DWORD SERVICE_QUERY_STATUS = 0x0004;
+inline constexpr DWORD SERVICE_STOP = 0x0020;
+inline constexpr DWORD SERVICE_ALL_ACCESS = 0xF01FF;
+inline constexpr DWORD SERVICE_ACTIVE = 0x00000001;
+inline constexpr DWORD SERVICE_CONTROL_STOP = 0x00000001;
+inline constexpr int SC_STATUS_PROCESS_INFO = 0;
+
+inline constexpr DWORD SERVICE_STOPPED = 1;
+inline constexpr DWORD SERVICE_START_PENDING = 2;
+inline constexpr DWORD SERVICE_STOP_PENDING = 3;
+inline constexpr DWORD SERVICE_RUNNING = 4;
+inline constexpr DWORD SERVICE_CONTINUE_PENDING = 5;
+inline constexpr DWORD SERVICE_PAUSE_PENDING = 6;
+inline constexpr DWORD SERVICE_PAUSED = 7;
+
+inline constexpr DWORD ERROR_SERVICE_REQUEST_TIMEOUT = 1053;
+inline constexpr DWORD ERROR_SERVICE_ALREADY_RUNNING = 1056;
+inline constexpr DWORD ERROR_SERVICE_DOES_NOT_EXIST = 1060;
+
+struct SERVICE_STATUS {
+    DWORD dwServiceType;
+    DWORD dwCurrentState;
+    DWORD dwControlsAccepted;
+    DWORD dwWin32ExitCode;
+    DWORD dwServiceSpecificExitCode;
+    DWORD dwCheckPoint;
+    DWORD dwWaitHint;
+};
+
+struct SERVICE_STATUS_PROCESS {
+    DWORD dwServiceType;
+    DWORD dwCurrentState;
+    DWORD dwControlsAccepted;
+    DWORD dwWin32ExitCode;
+    DWORD dwServiceSpecificExitCode;
+    DWORD dwCheckPoint;
+    DWORD dwWaitHint;
+    DWORD dwProcessId;
+    DWORD dwServiceFlags;
+};
+static_assert(sizeof(SERVICE_STATUS_PROCESS) == 36, "callers pass 36 as the record size");
+
+struct ENUM_SERVICE_STATUSW {
+    LPWSTR lpServiceName;
+    LPWSTR lpDisplayName;
+    SERVICE_STATUS ServiceStatus;
+};
+
+// Machine and database must be null (the local machine's only database).
+SC_HANDLE OpenSCManagerW(LPCWSTR machine, LPCWSTR database, DWORD access);
+SC_HANDLE OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access);
+BOOL QueryServiceStatusEx(SC_HANDLE service, int infoLevel, BYTE* buffer, DWORD size, DWORD* needed);
+BOOL StartServiceW(SC_HANDLE service, DWORD argumentCount, LPCWSTR* arguments);
+BOOL ControlService(SC_HANDLE service, DWORD control, SERVICE_STATUS* status);
+BOOL EnumDependentServicesW(SC_HANDLE service, DWORD state, ENUM_SERVICE_STATUSW* services, DWORD size, DWORD* needed,
+                            DWORD* count);
+BOOL CloseServiceHandle(SC_HANDLE handle);
+
+// ---- Volumes, storage devices, device tree and file version resources -------------
+// There are no drive letters: the drives are the mounted file systems of
+// /proc/self/mountinfo. A volume is a mount of a disk (its source a device
+// under /dev), of a network file system or of ZFS, or the root folder; its
+// name is the first folder it is mounted at, with a trailing "/", and its
+// other mount points are the further folders that show the same file system.
+// Pseudo file systems (proc, sysfs, cgroup, tmpfs and the like) are mount
+// points but no volumes. Labels come from /dev/disk/by-label, else from the
+// device manager's (udev's) data; disks and their properties from /sys. Paths
+// are UTF-16; folder paths end with "/".
+
+#include <cstddef>
+#include <string>
+
+inline constexpr UINT DRIVE_UNKNOWN = 0;
+inline constexpr UINT DRIVE_NO_ROOT_DIR = 1;
+inline constexpr UINT DRIVE_REMOVABLE = 2;
+inline constexpr UINT DRIVE_FIXED = 3;
+inline constexpr UINT DRIVE_REMOTE = 4;
+inline constexpr UINT DRIVE_CDROM = 5;
+inline constexpr UINT DRIVE_RAMDISK = 6;
+
+inline constexpr DWORD ERROR_NOT_A_REPARSE_POINT = 4390;
+inline constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+
+union ULARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        DWORD HighPart;
+    } u;
+    std::uint64_t QuadPart;
+};
+
+// The volumes' root folders, each followed by a NUL, and a final NUL. Returns
+// the characters written without the final NUL, or when the buffer is too
+// small the characters needed with it.
+DWORD GetLogicalDriveStringsW(DWORD bufferLength, WCHAR* buffer);
+// The kind of the file system mounted exactly at the folder (a null root: the
+// one holding the current folder): DRIVE_REMOTE for network file systems,
+// DRIVE_RAMDISK for memory ones, DRIVE_CDROM for optical disks,
+// DRIVE_REMOVABLE for disks whose media the kernel calls removable,
+// DRIVE_UNKNOWN for pseudo file systems, DRIVE_FIXED otherwise;
+// DRIVE_NO_ROOT_DIR for a folder at which nothing is mounted.
+UINT GetDriveTypeW(LPCWSTR rootPathName);
+// From statvfs of any folder: the blocks free for the caller, in all, and
+// free in all (each output may be null).
+BOOL GetDiskFreeSpaceExW(LPCWSTR directoryName, ULARGE_INTEGER* freeBytesAvailableToCaller,
+                         ULARGE_INTEGER* totalNumberOfBytes, ULARGE_INTEGER* totalNumberOfFreeBytes);
+// The same counted in clusters of one block: one sector per cluster, the block
+// size as the sector size; counts above 32 bits are capped.
+BOOL GetDiskFreeSpaceW(LPCWSTR rootPathName, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
+                       DWORD* numberOfFreeClusters, DWORD* totalNumberOfClusters);
+// The label (empty when the volume has none) and the file system's type of the
+// file system mounted exactly at the folder. The serial number, the component
+// length and the flags are not known here: when asked for they are 0.
+// ERROR_PATH_NOT_FOUND for a missing folder, ERROR_INVALID_NAME for a folder
+// at which nothing is mounted.
+BOOL GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeNameBuffer, DWORD volumeNameSize,
+                           DWORD* volumeSerialNumber, DWORD* maximumComponentLength, DWORD* fileSystemFlags,
+                           LPWSTR fileSystemNameBuffer, DWORD fileSystemNameSize);
+// The name of the volume mounted at the folder, or of the volume on the disk
+// device (a path under /dev). ERROR_PATH_NOT_FOUND when the path does not
+// exist, ERROR_NOT_A_REPARSE_POINT when no volume is mounted there.
+BOOL GetVolumeNameForVolumeMountPointW(LPCWSTR volumeMountPoint, LPWSTR volumeName, DWORD bufferLength);
+// The mount point that holds the path (a relative path is taken from the
+// current folder, links are followed as far as the path exists).
+BOOL GetVolumePathNameW(LPCWSTR fileName, LPWSTR volumePathName, DWORD bufferLength);
+// The volume's mount points, each followed by a NUL, and a final NUL;
+// `returnLength` receives the characters written, or with ERROR_MORE_DATA the
+// characters needed. ERROR_INVALID_NAME for a name that is no volume's.
+BOOL GetVolumePathNamesForVolumeNameW(LPCWSTR volumeName, LPWSTR volumePathNames, DWORD bufferLength,
+                                      DWORD* returnLength);
+// Walks the volumes as they were at FindFirstVolumeW; ERROR_NO_MORE_FILES at
+// the end, ERROR_FILENAME_EXCED_RANGE for a name that does not fit.
+HANDLE FindFirstVolumeW(LPWSTR volumeName, DWORD bufferLength);
+BOOL FindNextVolumeW(HANDLE findVolume, LPWSTR volumeName, DWORD bufferLength);
+BOOL FindVolumeClose(HANDLE findVolume);
+
+// The storage properties of a disk, laid out as the system's storage query
+// returns them: the fixed part, then the texts (code page, NUL-terminated)
+// that the offsets point at (an offset of 0: no such text).
+struct STORAGE_DEVICE_DESCRIPTOR {
+    DWORD Version;
+    DWORD Size;
+    BYTE DeviceType;
+    BYTE DeviceTypeModifier;
+    BYTE RemovableMedia;
+    BYTE CommandQueueing;
+    DWORD VendorIdOffset;
+    DWORD ProductIdOffset;
+    DWORD ProductRevisionOffset;
+    DWORD SerialNumberOffset;
+    DWORD BusType;
+    DWORD RawPropertiesLength;
+    BYTE RawDeviceProperties[1];
+};
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, RemovableMedia) == 10 &&
+                  offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset) == 24 &&
+                  offsetof(STORAGE_DEVICE_DESCRIPTOR, BusType) == 28,
+              "readers take the removable flag, the serial number and the bus type at these offsets");
+
+inline constexpr DWORD BusTypeUnknown = 0;
+inline constexpr DWORD BusTypeScsi = 1;
+inline constexpr DWORD BusType1394 = 4;
+inline constexpr DWORD BusTypeFibre = 6;
+inline constexpr DWORD BusTypeUsb = 7;
+inline constexpr DWORD BusTypeSata = 11;
+inline constexpr DWORD BusTypeSd = 12;
+inline constexpr DWORD BusTypeMmc = 13;
+inline constexpr DWORD BusTypeFileBackedVirtual = 15;
+inline constexpr DWORD BusTypeNvme = 17;
+
+// Device information sets over the device tree of /sys/devices. Only the
+// volume interface class is served: its interfaces are the block devices
+// that carry a file system of their own (partitions, and disks without
+// partitions), named by their path under /dev. A device instance stands for
+// one folder of /sys/devices, its id being the folder's path below it. The
+// registry properties are the class (SPDRP_CLASS: "DiskDrive" for a disk,
+// "Volume" for a partition, else the kernel's subsystem name) and the
+// location (SPDRP_LOCATION_INFORMATION: the device's path below
+// /sys/devices); any other property fails with ERROR_INVALID_DATA.
+
+using HDEVINFO = void*;
+using DEVINST = DWORD;
+using CONFIGRET = DWORD;
+
+inline constexpr DWORD DIGCF_PRESENT = 0x00000002;
+inline constexpr DWORD DIGCF_DEVICEINTERFACE = 0x00000010;
+inline constexpr DWORD SPDRP_CLASS = 7;
+inline constexpr DWORD SPDRP_LOCATION_INFORMATION = 13;
+inline constexpr CONFIGRET CR_SUCCESS = 0;
+inline constexpr CONFIGRET CR_INVALID_DEVNODE = 5;
+inline constexpr CONFIGRET CR_BUFFER_SMALL = 0x1A;
+inline constexpr CONFIGRET CR_NO_SUCH_DEVNODE = 0x0D;
+inline constexpr DWORD ERROR_INVALID_DATA = 13;
+inline constexpr DWORD ERROR_NO_SUCH_DEVINST = 0xE000020B;
+
+inline constexpr GUID GUID_DEVINTERFACE_VOLUME = {
+    0x53F5630D, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}};
+
+struct SP_DEVINFO_DATA {
+    DWORD cbSize;
+    GUID ClassGuid;
+    DWORD DevInst;
+    std::uintptr_t Reserved;
+};
+
+struct SP_DEVICE_INTERFACE_DATA {
+    DWORD cbSize;
+    GUID InterfaceClassGuid;
+    DWORD Flags;
+    std::uintptr_t Reserved;
+};
+
+struct SP_DEVICE_INTERFACE_DETAIL_DATA_W {
+    DWORD cbSize;
+    WCHAR DevicePath[1];
+};
+
+// Record sizes must be those of the records above (cbSize), else
+// ERROR_INVALID_USER_BUFFER.
+inline constexpr DWORD ERROR_INVALID_USER_BUFFER = 1784;
+
+HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, LPCWSTR enumerator, HWND parent, DWORD flags);
+BOOL SetupDiDestroyDeviceInfoList(HDEVINFO deviceInfoSet);
+BOOL SetupDiEnumDeviceInterfaces(HDEVINFO deviceInfoSet, SP_DEVINFO_DATA* deviceInfoData,
+                                 const GUID* interfaceClassGuid, DWORD memberIndex,
+                                 SP_DEVICE_INTERFACE_DATA* deviceInterfaceData);
+BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO deviceInfoSet, SP_DEVICE_INTERFACE_DATA* deviceInterfaceData,
+                                      SP_DEVICE_INTERFACE_DETAIL_DATA_W* deviceInterfaceDetailData,
+                                      DWORD deviceInterfaceDetailDataSize, DWORD* requiredSize,
+                                      SP_DEVINFO_DATA* deviceInfoData);
+BOOL SetupDiOpenDeviceInfoW(HDEVINFO deviceInfoSet, LPCWSTR deviceInstanceId, HWND parent, DWORD openFlags,
+                            SP_DEVINFO_DATA* deviceInfoData);
+BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO deviceInfoSet, SP_DEVINFO_DATA* deviceInfoData, DWORD property,
+                                       DWORD* propertyRegDataType, BYTE* propertyBuffer, DWORD propertyBufferSize,
+                                       DWORD* requiredSize);
+CONFIGRET CM_Get_Parent(DEVINST* parent, DEVINST device, DWORD flags);
+CONFIGRET CM_Get_Child(DEVINST* child, DEVINST device, DWORD flags);
+CONFIGRET CM_Get_Sibling(DEVINST* sibling, DEVINST device, DWORD flags);
+// The length of the id without the NUL.
+CONFIGRET CM_Get_Device_ID_Size(DWORD* length, DEVINST device, DWORD flags);
+CONFIGRET CM_Get_Device_IDW(DEVINST device, WCHAR* buffer, DWORD bufferLength, DWORD flags);
+
+// File version resources are a feature of the system's executable format;
+// files here carry none. The size is 0 (ERROR_RESOURCE_TYPE_NOT_FOUND, or
+// ERROR_FILE_NOT_FOUND for a missing file), so no block is ever read.
+struct VS_FIXEDFILEINFO {
+    DWORD dwSignature;
+    DWORD dwStrucVersion;
+    DWORD dwFileVersionMS;
+    DWORD dwFileVersionLS;
+    DWORD dwProductVersionMS;
+    DWORD dwProductVersionLS;
+    DWORD dwFileFlagsMask;
+    DWORD dwFileFlags;
+    DWORD dwFileOS;
+    DWORD dwFileType;
+    DWORD dwFileSubtype;
+    DWORD dwFileDateMS;
+    DWORD dwFileDateLS;
+};
+DWORD GetFileVersionInfoSizeW(LPCWSTR fileName, DWORD* handle);
+BOOL GetFileVersionInfoW(LPCWSTR fileName, DWORD handle, DWORD length, void* data);
+BOOL VerQueryValueW(const void* block, LPCWSTR subBlock, void** buffer, UINT* length);
+
+namespace plv::winapi {
+
+// Where the volume and device functions read the system's tables; tests point
+// them at a tree of their own. Empty texts restore the system's.
+struct DeviceDataFolders {
+    std::string mountTable;  // /proc/self/mountinfo
+    std::string sys;         // /sys
+    std::string udev;        // /run/udev/data
+    std::string disks;       // /dev/disk
+};
+void setDeviceDataFoldersForTesting(const DeviceDataFolders& folders);
+// The folders in use, the system's where no test has set its own.
+DeviceDataFolders getDeviceDataFolders();
+
+// The storage properties of the disk that holds the path's file system, in
+// the layout above. ERROR_INVALID_NAME for a relative path, ERROR_NOT_SUPPORTED
+// when no disk carries the file system, ERROR_INSUFFICIENT_BUFFER when not
+// even the fixed part fits; texts that do not fit are left out.
+BOOL queryStorageDeviceDescriptor(LPCWSTR path, STORAGE_DEVICE_DESCRIPTOR* descriptor, DWORD size);
+
+}  // namespace plv::winapi

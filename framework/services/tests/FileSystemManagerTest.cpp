@@ -26,7 +26,15 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class CFakeVolume : public CObject, public virtual IFileSystemVolume {};
+class CFakeVolume : public CObject, public virtual IFileSystemVolume {
+public:
+    String getID() override { return String(); }
+    String getLabel() override { return String(); }
+    P<IEnum> getMountPoints() override { return createEmptyEnum(); }
+    uint64_t getTotalFreeSpace() override { return 0; }
+    String getDeviceLocation() override { return String(); }
+    String getSerialNumber(IURI*) override { return String(); }
+};
 
 class CFakeObject : public CObject, public virtual IFileObject {
 public:
@@ -40,10 +48,31 @@ public:
     int64_t getLastAccessTime() override { return 2000; }
     int64_t getLastWriteTime() override { return 3999; }
     int64_t getCreationTime() override { return 1000; }
+    bool hasSubFolders() override { return folder; }
+    bool isFileSystemAncestor() override { return folder; }
+    void setCreationTime(int64_t) override {}
+    int32_t getAttributes() override { return 0; }
+    void setAttributes(int32_t) override {}
     P<IURI> getURI() override { return nullptr; }
+    P<IURI> getIconURI(bool) override { return nullptr; }
+    String getTypeName() override { return String(); }
 };
 
-class CFakeInformation : public CObject, public virtual IFileInformation {};
+class CFakeInformation : public CObject, public virtual IFileInformation {
+public:
+    String getCompanyName() override { return String(); }
+    String getLegalCopyright() override { return String(); }
+    String getLegalTrademarks() override { return String(); }
+    String getOriginalFilename() override { return String(); }
+    String getProductName() override { return String(); }
+    String getProductVersion() override { return String(); }
+    String getFileDescription() override { return String(); }
+    String getInternalName() override { return String(); }
+    bool hasFileVersion() override { return false; }
+    P<win32::CFileVersion> getFileVersion() override { return nullptr; }
+    uint64_t getFileSize() override { return 0; }
+    P<IFileTimes> getFileTimes() override { return nullptr; }
+};
 
 // Serves one scheme and writes every call it gets into a shared log.
 class CFakeFileSystem : public CObject, public virtual IFileSystem {
@@ -75,7 +104,15 @@ public:
     void addVolumeListener(IFileSystemVolumeListener*) override { note("addVolumeListener"); }
     void addOwnedVolumeListener(IFileSystemVolumeListener*) override { note("addOwnedVolumeListener"); }
     void removeVolumeListener(IFileSystemVolumeListener*) override { note("removeVolumeListener"); }
+    uint64_t getFreeSpace(IURI*) override {
+        note("getFreeSpace");
+        return 7;
+    }
     P<IEnum> getRootFolders() override { return createEmptyEnum(); }
+    P<IEnum> getPathElements(IURI*) override {
+        note("getPathElements");
+        return createEmptyEnum();
+    }
     P<IFileObjectCursor> getFolderCursor(IURI*, const String&) override {
         note("getFolderCursor");
         return nullptr;
@@ -90,6 +127,8 @@ public:
         if (objectsMissing) throw CFileNotFoundError();
         return makeObject<CFakeObject>(objectsAreFolders);
     }
+    P<IURI> getIcon(IURI*) override { return nullptr; }
+    P<IBase> getNullObject(IURI*) override { return nullptr; }
     P<IFileInformation> getFileInformation(IURI*) override {
         note("getFileInformation");
         return makeObject<CFakeInformation>();
@@ -118,11 +157,11 @@ public:
     std::string name;
     Log& log;
     IFileSystem* lastFileSystem = nullptr;
-    void onVolumeArrived(IFileSystem* fileSystem, IFileSystemVolume*) override {
+    void onVolumeArrived(IFileSystem* fileSystem, IURI*) override {
         lastFileSystem = fileSystem;
         log.push_back(name + ".arrived");
     }
-    void onVolumeRemoved(IFileSystem* fileSystem, IFileSystemVolume*) override {
+    void onVolumeRemoved(IFileSystem* fileSystem, IURI*) override {
         lastFileSystem = fileSystem;
         log.push_back(name + ".removed");
     }
@@ -204,6 +243,8 @@ TEST(FileSystemManagerTest, EachOperationWalksTheFileSystemsInItsOwnOrder) {
     } cases[] = {
         {"getFileObject", [&] { manager->getFileObject(uri.get()); }, "second.getFileObject"},
         {"getVolume", [&] { manager->getVolume(uri.get()); }, "second.getVolume"},
+        {"getFreeSpace", [&] { manager->getFreeSpace(uri.get()); }, "second.getFreeSpace"},
+        {"getPathElements", [&] { manager->getPathElements(uri.get()); }, "second.getPathElements"},
         {"getFolderCursor", [&] { manager->getFolderCursor(uri.get(), String()); }, "second.getFolderCursor"},
         {"getVolumeByID", [&] { manager->getVolumeByID(String("mem:1")); }, "second.getVolumeByID"},
         {"getFileInformation", [&] { manager->getFileInformation(uri.get()); }, "first.getFileInformation"},
@@ -275,7 +316,7 @@ TEST(FileSystemManagerTest, RegistersWithTheFileSystemsWhileItHasListeners) {
     EXPECT_EQ(log, (Log{"late.addVolumeListener"}));
     log.clear();
 
-    auto volume = makeObject<CFakeVolume>();
+    P<IURI> volume = createURIFromString(String("file:///media/stick/"));
     manager->onVolumeArrived(first.get(), volume.get());
     manager->onVolumeRemoved(first.get(), volume.get());
     EXPECT_EQ(log, (Log{"two.arrived", "one.arrived", "two.removed", "one.removed"}));

@@ -13,11 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Enum.h"
 #include "framework/core/Errors.h"
+#include "framework/core/GlobalObjFactory.h"
+#include "framework/core/System.h"
 #include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
 #include "framework/win32/DiskStream.h"
+#include "framework/win32/FileSystemVolume.h"
 #include "framework/win32/tests/TempFiles.h"
+#include "platform/winapi/tests/DeviceTree.h"
 
 using namespace vexa;
 using namespace vexa::win32;
@@ -43,6 +48,7 @@ protected:
         return "<no error>";
     }
 
+    CPrivateObjFactoryScope scope;
     P<CFileSystem> files = makeObject<CFileSystem>();
 };
 
@@ -76,6 +82,31 @@ TEST_F(FileSystemTest, ServesFileURIsAndOsfsVolumes) {
     EXPECT_FALSE(files->supportsVolumeID(String("OSFS:sda1")));
     EXPECT_THROW(files->getVolumeByID(String("usb:1")), CInvalidVolumeIDError);
     EXPECT_FALSE(files->isShellURI(uriOf("a").get()));
+
+    // Item-id URIs are the file system's too, though not served yet.
+    P<IURI> shell = createURIFromString(String("shellid:/"));
+    EXPECT_TRUE(files->supportsURI(shell.get()));
+    EXPECT_TRUE(files->isShellURI(shell.get()));
+    EXPECT_THROW(files->getFolderCursor(shell.get(), String()), CMethodNotImplementedError);
+    EXPECT_THROW(files->getPathElements(uriOf("a").get()), CMethodNotImplementedError);
+    EXPECT_THROW(files->getPathElements(createURIFromString(String("http://h/a")).get()), CURITypeNotSupportedError);
+    EXPECT_THROW(files->getFolderCursor(createURIFromString(String("http://h/a/")).get(), String()),
+                 CURITypeNotSupportedError);
+    EXPECT_EQ(files->getIcon(uriOf("a").get()), nullptr);
+    EXPECT_EQ(files->getNullObject(uriOf("a").get()), nullptr);
+}
+
+TEST_F(FileSystemTest, ReadOnlyFilesAreDeletedAndInformationIsGiven) {
+    put("locked.txt", "locked");
+    ::chmod(at("locked.txt").c_str(), 0444);
+    EXPECT_TRUE(files->deleteFile(uriOf("locked.txt").get(), false));
+    EXPECT_FALSE(fs::exists(at("locked.txt")));
+
+    put("notes.txt", "12345");
+    P<IFileInformation> information = files->getFileInformation(uriOf("notes.txt").get());
+    EXPECT_EQ(information->getFileSize(), 5u);
+    EXPECT_FALSE(information->hasFileVersion());
+    EXPECT_THROW(files->getFileInformation(uriOf("missing.txt").get()), CFileNotFoundError);
 }
 
 TEST_F(FileSystemTest, DescribesFilesAndFolders) {
@@ -276,3 +307,90 @@ TEST_F(FileSystemTest, TheRecycleBinKeepsWhatItIsGiven) {
     EXPECT_TRUE(fs::exists(trash / "files" / "folder" / "inner.txt"));
     EXPECT_FALSE(files->deleteFile(uriOf("never.txt").get(), true));
 }
+
+namespace {
+
+class VolumeListener : public CObject, public virtual IFileSystemVolumeListener {
+public:
+    VolumeListener(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    void onVolumeArrived(IFileSystem*, IURI* volume) override { log.push_back(name + " + " + textOf(volume)); }
+    void onVolumeRemoved(IFileSystem*, IURI* volume) override { log.push_back(name + " - " + textOf(volume)); }
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+class FileSystemVolumesTest : public plv::winapi::test::DeviceTreeTest {
+protected:
+    std::vector<std::string> idsOf(const String& kind) {
+        std::vector<std::string> ids;
+        P<IEnum> all = files->getVolumes(kind);
+        while (all->hasMoreElements()) ids.push_back(String(nextString(all.get())).toUTF8());
+        return ids;
+    }
+    P<IURI> fileURI(const std::string& path) {
+        return createURIFromComponents(String("file"), String::fromUTF8(path), String(), String(null), String(null),
+                                       String(null), String(null));
+    }
+    std::string folderURIText(const std::string& name) { return textOf(fileURI(mnt(name) + "/").get()); }
+
+    CPrivateObjFactoryScope scope;
+    P<CFileSystem> files = makeObject<CFileSystem>();
+};
+
+TEST_F(FileSystemVolumesTest, VolumesAreFoundByKindByIdentifierAndByURI) {
+    std::vector<std::string> all = {"osfs:/", "osfs:" + mnt("stick") + "/", "osfs:" + mnt("net") + "/",
+                                    "osfs:" + mnt("cd") + "/"};
+    EXPECT_EQ(idsOf(String(null)), all);
+    EXPECT_EQ(idsOf(String(u"file")), all);
+    EXPECT_TRUE(idsOf(String(u"")).empty());
+    EXPECT_TRUE(idsOf(String(u"FILE")).empty());
+
+    P<IFileSystemVolume> stick = files->getVolume(fileURI(mnt("stick two") + "/a/b.txt").get());
+    EXPECT_EQ(stick->getID().toUTF8(), "osfs:" + mnt("stick") + "/");
+    EXPECT_EQ(files->getVolumeByID(stick->getID())->getLabel().toUTF8(), "STICK ONE");
+    EXPECT_EQ(files->getVolume(fileURI(mnt("plain") + "/x").get())->getID().toUTF8(), "osfs:/");
+    EXPECT_THROW(files->getVolume(createURIFromString(String("http://h/a")).get()), CURITypeNotSupportedError);
+    EXPECT_THROW(files->getVolume(createURIFromString(String("file://server/share/a")).get()),
+                 CURITypeNotSupportedError);
+
+    EXPECT_GT(files->getFreeSpace(fileURI(root.string() + "/x").get()), 0u);
+}
+
+TEST_F(FileSystemVolumesTest, ListenersHearOfVolumesThatComeAndGo) {
+    std::vector<std::string> log;
+    auto first = makeObject<VolumeListener>("first", log);
+    auto second = makeObject<VolumeListener>("second", log);
+    files->addVolumeListener(first.get());
+    files->addOwnedVolumeListener(makeObject<VolumeListener>("owned", log).get());
+    files->addVolumeListener(second.get());
+
+    // The net share goes, the plain folder gets a disk of its own.
+    std::string table = standardMounts();
+    size_t net = table.find("25 21");
+    table.erase(net, table.find('\n', net) + 1 - net);
+    table += "40 21 8:49 / " + mnt("plain") + " rw - ext4 /dev/sdd1 rw\n";
+    writeMountTable(table);
+    files->onMountTableChanged();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"second - " + folderURIText("net"), "owned - " + folderURIText("net"),
+                                        "first - " + folderURIText("net"), "second + " + folderURIText("plain"),
+                                        "owned + " + folderURIText("plain"), "first + " + folderURIText("plain")}));
+
+    log.clear();
+    files->removeVolumeListener(second.get());
+    files->onMountTableChanged();
+    EXPECT_TRUE(log.empty());
+    writeMountTable(standardMounts());
+    files->onMountTableChanged();
+    EXPECT_EQ(log, (std::vector<std::string>{"owned - " + folderURIText("plain"), "first - " + folderURIText("plain"),
+                                             "owned + " + folderURIText("net"), "first + " + folderURIText("net")}));
+
+    // The watch steps on the facade's loop and leaves it with the file system.
+    get<ISystem>()->work();
+    files.reset();
+    get<ISystem>()->work();
+}
+
+}  // namespace

@@ -123,11 +123,7 @@ TEST(System, OperationsStillToComeSayWhichTheyAre) {
     onFreshThread([] {
         P<CSystem> system = makeObject<CSystem>();
         const std::pair<const char*, std::function<void()>> cases[] = {
-            {"CSystem::getTempFolder", [&] { system->getTempFolder(); }},
-            {"CSystem::folderExists", [&] { system->folderExists(nullptr); }},
-            {"CSystem::moveFile3", [&] { system->moveFile3(nullptr, nullptr, false); }},
-            {"CSystem::getComputerName", [&] { system->getComputerName(); }},
-            {"CSystem::getDPIAwareness", [&] { system->getDPIAwareness(); }},
+            {"CSystem::getSpecialFolder", [&] { system->getSpecialFolder(0); }},
         };
         for (const auto& [name, call] : cases) {
             try {
