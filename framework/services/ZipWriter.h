@@ -10,6 +10,7 @@
 
 #include "framework/core/Exception.h"
 #include "framework/core/MimeType.h"
+#include "framework/core/Shell.h"
 #include "framework/services/FileSystemManager.h"
 #include "framework/services/MemoryStream.h"
 #include "framework/services/Stream.h"
@@ -54,14 +55,30 @@ public:
     int32_t getAttributes() override { return 0; }
     void setAttributes(int32_t) override {}
     P<IURI> getURI() override { return uri; }
-    // Icons and file types are not known yet: no icon, no type name.
-    P<IURI> getIconURI(bool) override { return nullptr; }
-    String getTypeName() override { return String(); }
+    // A folder has the stock folder icon, a file the icon of its extension's
+    // type; null when the type is not known. `open` makes no difference.
+    P<IURI> getIconURI(bool) override {
+        if (isFolder()) return get<IIconFactory>()->getStockIconURI(4);
+        P<IFileType> type = extensionType();
+        return type ? type->getIconURI() : nullptr;
+    }
+    // The name of the type of folders, or of the extension's type; empty when
+    // the type is not known.
+    String getTypeName() override {
+        P<IFileType> type =
+            isFolder() ? get<IFileTypesManager>()->getFileTypeByExtension(String("Directory")) : extensionType();
+        return type ? type->getName() : String();
+    }
 
     int64_t getEntrySize() override { return -1; }
     String getComment() override { return comment; }
 
 private:
+    P<IFileType> extensionType() {
+        String extension = uri->getExtension();
+        return get<IFileTypesManager>()->getFileTypeByExtension(extension->isNull() ? String() : extension);
+    }
+
     String name;
     String comment;
     int64_t time;

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "framework/core/Shell.h"
 #include "framework/core/System.h"
 #include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
+#include "framework/win32/ShellObjects.h"
 #include "framework/win32/SystemError.h"
 #include "framework/win32/VolumeManager.h"
 
@@ -40,6 +42,23 @@ bool isHiddenName(const std::string& name) {
 
 [[noreturn]] void raise(DWORD code, IURI* uri) {
     throwSystemError(code, absent, uri);
+}
+
+// The icon the shell shows for the item at the URI's path: the icon of the
+// item in its folder, or the desktop's when the path is the desktop's.
+P<IURI> shellIconURIOf(IURI* uri, bool open) {
+    if (!uri) return nullptr;
+    try {
+        String path;
+        uriToPathViaSystem(path, uri, false);
+        P<CItemIDList> list = makeObject<CShellFolder>(nullptr)->parseDisplayName(nullptr, path);
+        if (list->isEmpty()) return makeObject<CDesktopFileObject>()->getIconURI(open);
+        P<CItemIDList> parent, child;
+        list->split(parent, child);
+        return makeObject<CShellFolder>(parent.get())->getIconURI(child.get(), open);
+    } catch (const CException&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -126,7 +145,29 @@ void CFileSystemFileObject::setAttributes(int32_t attributes) {
 }
 
 String CFileSystemFileObject::getTypeName() {
-    return absent;
+    String extension = uri->getExtension();
+    P<IFileType> type = get<IFileTypesManager>()->getFileTypeByExtension(extension->isNull() ? String() : extension);
+    return type ? type->getName() : absent;
+}
+
+// ---- icons ------------------------------------------------------------------------------
+
+P<IURI> CFileFactsObject::getIconURI(bool open) {
+    P<IURI> item = getURI();
+    String text;
+    if (item) item->toString(text);
+    // A cursor names another item after each step.
+    if (!(text == iconsOf)) {
+        iconsOf = text;
+        icons[0] = icons[1] = nullptr;
+        iconsLoaded[0] = iconsLoaded[1] = false;
+    }
+    const int which = open ? 1 : 0;
+    if (!iconsLoaded[which]) {
+        icons[which] = shellIconURIOf(item.get(), open);
+        iconsLoaded[which] = true;
+    }
+    return icons[which];
 }
 
 }  // namespace vexa::win32

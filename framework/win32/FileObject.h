@@ -52,11 +52,18 @@ public:
     int64_t getLastWriteTime() override { return facts.lastWrite; }
     int64_t getCreationTime() override { return facts.creation; }
     int32_t getAttributes() override { return facts.attributes(); }
-    // Icons are not known yet: null.
-    P<IURI> getIconURI(bool open) override { return nullptr; }
+    // The shell's icon of the item, asked once for each item and flag; null
+    // when the shell has none.
+    P<IURI> getIconURI(bool open) override;
 
 protected:
     FileFacts facts;
+
+private:
+    // The text of the URI whose icons are held.
+    String iconsOf{null};
+    P<IURI> icons[2];
+    bool iconsLoaded[2] = {false, false};
 };
 
 class CFileSystemFileObject : public CFileFactsObject {
@@ -69,7 +76,7 @@ public:
     void setCreationTime(int64_t time) override;
     void setAttributes(int32_t attributes) override;
     P<IURI> getURI() override { return uri; }
-    // File types are not known yet: null.
+    // The name of the type of the URI's extension; null when there is none.
     String getTypeName() override;
 
 private:

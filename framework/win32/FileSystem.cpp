@@ -19,6 +19,7 @@
 #include "framework/core/Array.h"
 #include "framework/core/Enum.h"
 #include "framework/core/Errors.h"
+#include "framework/core/Shell.h"
 #include "framework/core/System.h"
 #include "framework/core/URIErrors.h"
 #include "framework/services/StringLocalizer.h"
@@ -28,6 +29,8 @@
 #include "framework/win32/FileObject.h"
 #include "framework/win32/FileSystemVolume.h"
 #include "framework/win32/FolderCursor.h"
+#include "framework/win32/ItemIDList.h"
+#include "framework/win32/ShellObjects.h"
 #include "framework/win32/SystemError.h"
 
 namespace vexa::win32 {
@@ -68,12 +71,44 @@ bool isShellScheme(IURI* uri) {
     return uri->isScheme(String(u"shellid"));
 }
 
-// The "file" URI of an item; item-id URIs are not served yet.
+// The "file" URI of an item named by a "file" or a "shellid" URI.
 P<IURI> fileURIOf(IURI* uri, const char* operation) {
     if (!uri) throw CInvalidArgError(String("uri"), String(operation));
-    if (isFileScheme(uri)) return P<IURI>(uri);
-    if (isShellScheme(uri)) throw CMethodNotImplementedError(String(operation));
-    throw CURITypeNotSupportedError(uri);
+    return toFileURI(uri);
+}
+
+P<IURI> desktopURI() {
+    LPITEMIDLIST location = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &location) != S_OK || !location)
+        throw CError(String("Error obtaining information about the shell's root item."), absent);
+    P<CItemIDList> desktop = makeObject<CItemIDList>(location, false);
+    return itemIDListToURI(desktop.get(), true);
+}
+
+// A small hard disk, 16 by 16 pixels, one letter a pixel.
+const char* const drivePicture[16] = {
+    "                ", "                ", "                ", "                ",
+    "  ############  ", " #hhhhhhhhhhhh# ", " #hhhhhhhhhhhh# ", " ############## ",
+    " #ssssssssssss# ", " #ssssssssssss# ", " #ssssssssgsss# ", " #ssssssssssss# ",
+    " ############## ", "  dddddddddddd  ", "                ", "                ",
+};
+
+// Red, green, blue and alpha of a letter of the picture.
+uint32_t driveColour(char c) {
+    switch (c) {
+        case '#':
+            return 0x404040FF;
+        case 'h':
+            return 0xC8C8C8FF;
+        case 's':
+            return 0x9A9A9AFF;
+        case 'g':
+            return 0x30C030FF;
+        case 'd':
+            return 0x00000060;
+        default:
+            return 0;
+    }
 }
 
 // Deletions pass URIs of the "file" scheme and URIs without one.
@@ -256,12 +291,35 @@ void CFileSystem::onMountTableChanged() {
 // ---- folders and items ----------------------------------------------------------------
 
 P<IEnum> CFileSystem::getRootFolders() {
-    throw CMethodNotImplementedError(String("CFileSystem::getRootFolders"));
+    P<IArray> roots = makeObject<CArray>(10);
+    roots->add(desktopURI().get());
+    return arrayToEnum(roots);
 }
 
 P<IEnum> CFileSystem::getPathElements(IURI* uri) {
-    if (!uri || !(isFileScheme(uri) || isShellScheme(uri))) throw CURITypeNotSupportedError();
-    throw CMethodNotImplementedError(String("CFileSystem::getPathElements"));
+    P<CItemIDList> list;
+    if (uri && isFileScheme(uri))
+        list = makeObject<CShellFolder>(nullptr)->parseDisplayName(nullptr, pathOf(uri));
+    else if (uri && isShellScheme(uri))
+        list = itemIDListFromURI(uri);
+    else
+        throw CURITypeNotSupportedError();
+    P<IArray> elements = makeObject<CArray>(10);
+    elements->add(desktopURI().get());
+    // One item more at each step, from the desktop down to the item.
+    P<CItemIDList> prefix = makeObject<CItemIDList>();
+    for (LPCITEMIDLIST item = list->get(); item; item = list->nextItem(item)) {
+        prefix->appendItem(item);
+        const bool last = !list->nextItem(item);
+        P<IURI> element = itemIDListToURI(prefix.get(), !last || uri->isFolder());
+        try {
+            element = toFileURI(element.get());
+        } catch (const CException&) {
+            // Items outside the file system keep their "shellid" URI.
+        }
+        elements->add(element.get());
+    }
+    return arrayToEnum(elements);
 }
 
 P<IFileObjectCursor> CFileSystem::getFolderCursor(IURI* uri, const String& filter) {
@@ -270,8 +328,9 @@ P<IFileObjectCursor> CFileSystem::getFolderCursor(IURI* uri, const String& filte
     return createObjectAs<CFileSystemFolderCursor>(cursor, file.get(), filter);
 }
 
-P<IFileObjectCursor> CFileSystem::getShellFolderCursor(IURI*) {
-    throw CMethodNotImplementedError(String("CFileSystem::getShellFolderCursor"));
+P<IFileObjectCursor> CFileSystem::getShellFolderCursor(IURI* uri) {
+    P<IFileObjectCursor> cursor;
+    return createObjectAs<CShellFolderCursor>(cursor, uri);
 }
 
 bool CFileSystem::isShellURI(IURI* uri) {
@@ -279,13 +338,29 @@ bool CFileSystem::isShellURI(IURI* uri) {
 }
 
 P<IFileObject> CFileSystem::getFileObject(IURI* uri) {
-    P<IURI> file = fileURIOf(uri, "CFileSystem::getFileObject");
+    if (!uri) throw CInvalidArgError(String("uri"), String("CFileSystem::getFileObject"));
     P<IFileObject> object;
-    return createObjectAs<CFileSystemFileObject>(object, file.get());
+    if (isFileScheme(uri)) return createObjectAs<CFileSystemFileObject>(object, uri);
+    P<CItemIDList> parent, child;
+    itemIDListFromURI(uri)->split(parent, child);
+    if (!parent) return createObjectAs<CDesktopFileObject>(object);
+    P<CShellFolder> folder = makeObject<CShellFolder>(parent.get());
+    return createObjectAs<CShellFileObject>(object, folder.get(), child.get());
 }
 
 P<IURI> CFileSystem::getIcon(IURI*) {
-    return nullptr;
+    // Blue first, as 32-bit device-independent pixels are.
+    uint8_t pixels[16 * 16 * 4];
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t rgba = driveColour(drivePicture[y][x]);
+            uint8_t* pixel = pixels + (y * 16 + x) * 4;
+            pixel[0] = uint8_t(rgba >> 8);
+            pixel[1] = uint8_t(rgba >> 16);
+            pixel[2] = uint8_t(rgba >> 24);
+            pixel[3] = uint8_t(rgba);
+        }
+    return get<IIconFactory>()->getEmbeddedIconURI(pixels, 64, 16);
 }
 
 P<IBase> CFileSystem::getNullObject(IURI*) {

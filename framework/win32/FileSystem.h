@@ -38,14 +38,18 @@ public:
     void removeVolumeListener(IFileSystemVolumeListener* listener) override;
     // The bytes free for the caller on the URI's volume.
     uint64_t getFreeSpace(IURI* uri) override;
+    // The desktop, the root of the shell's namespace.
     P<IEnum> getRootFolders() override;
+    // "file" URIs for the items of the file system, "shellid" URIs for the
+    // others, from the desktop down to the item.
     P<IEnum> getPathElements(IURI* uri) override;
     P<IFileObjectCursor> getFolderCursor(IURI* uri, const String& filter) override;
     P<IFileObjectCursor> getShellFolderCursor(IURI* uri) override;
     bool isShellURI(IURI* uri) override;
-    // Raises CFileNotFoundError when nothing is there.
+    // A "file" URI gives a file object of the file system (CFileNotFoundError
+    // when nothing is there), a "shellid" URI an item of the shell's namespace.
     P<IFileObject> getFileObject(IURI* uri) override;
-    // Icons are not known yet: null.
+    // The same small drive picture for every URI.
     P<IURI> getIcon(IURI* uri) override;
     P<IBase> getNullObject(IURI* uri) override;
     P<IFileInformation> getFileInformation(IURI* uri) override;

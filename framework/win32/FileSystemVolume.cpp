@@ -9,6 +9,7 @@
 #include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
 #include "framework/win32/DeviceManager.h"
+#include "framework/win32/ItemIDList.h"
 #include "framework/win32/Pathes.h"
 #include "framework/win32/SystemError.h"
 
@@ -22,13 +23,6 @@ constexpr int32_t prefixLength = 5;
 P<IURI> folderURIOf(const String& path) {
     P<IURI> uri;
     return pathToUri(uri, path);
-}
-
-// The "file" URI of an item; item-id URIs are not served yet.
-P<IURI> fileURIOf(IURI* uri) {
-    if (uri && uri->isScheme(String(u"file"))) return P<IURI>(uri);
-    if (uri && uri->isScheme(String(u"shellid"))) throw CMethodNotImplementedError(String("toFileURI"));
-    throw CURITypeNotSupportedError(uri);
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ String CFileSystemVolume::getDeviceLocation() {
 String CFileSystemVolume::driveOf(IURI* uri) {
     String path;
     try {
-        P<IURI> file = fileURIOf(uri);
+        P<IURI> file = toFileURI(uri);
         uriToPathViaSystem(path, file.get(), false);
     } catch (const CException&) {
         return String(null);

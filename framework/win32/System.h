@@ -75,8 +75,8 @@ public:
     // The "file" URI of the known folder of the kind; null when the system has
     // none of that kind and no documents folder either.
     P<IURI> getDocumentsFolder(SpecialFolderKind kind) override;
-    // Shell folders are named by item-id lists, which this system does not
-    // have yet: raises CMethodNotImplementedError.
+    // The "shellid" URI of the kind's folder (common music: its "file" URI);
+    // the documents folder's when the system has no folder of the kind.
     P<IURI> getSpecialFolder(SpecialFolderKind kind) override;
     // This system has no Windows folder: raises the platform's error.
     P<IURI> getWindowsFolder() override;
@@ -168,13 +168,13 @@ public:
     LPITEMIDLIST cloneItemIDList(LPCITEMIDLIST list) override;
     void freeItemIDList(LPITEMIDLIST list) override;
     void* allocateItemIDList(size_t size) override;
-    // The shell's namespace is not there yet: these raise
-    // CMethodNotImplementedError naming themselves.
     void* bindToParent(LPCITEMIDLIST list, REFIID iid, LPITEMIDLIST* lastItem) override;
     void* bindToShellObject(LPCITEMIDLIST list, REFIID iid) override;
     void* getUIObjectOf(LPCITEMIDLIST list, REFIID iid, HWND owner) override;
     LPITEMIDLIST getLinkTarget(LPCITEMIDLIST list, bool cloneWhenNoLink) override;
     IShellFolder* getDesktopShellFolder() override;
+    // A folder's path ends with "/". An item outside the file system has no
+    // path: the empty string, and no URI (null).
     String getPathFromIDList(LPCITEMIDLIST list, bool resolveLinks) override;
     P<IURI> getURIFromIDList(LPCITEMIDLIST list, bool resolveLinks) override;
     bool isWinNT() override;

@@ -13,6 +13,7 @@
 #include "framework/services/Log.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
+#include "framework/win32/ItemIDList.h"
 #include "framework/win32/RegistryValueStore.h"
 #include "framework/win32/System.h"
 #include "framework/win32/SystemError.h"
@@ -33,6 +34,14 @@ int csidlOfKind(SpecialFolderKind kind) {
                                  CSIDL_PERSONAL,     CSIDL_STARTUP, CSIDL_COMMON_PICTURES, CSIDL_COMMON_VIDEO,
                                  CSIDL_COMMON_MUSIC, CSIDL_PROFILE, CSIDL_NETWORK,         CSIDL_DRIVES};
     return kind >= 0 && kind < SpecialFolderKind(std::size(csidls)) ? csidls[kind] : CSIDL_PERSONAL;
+}
+
+// The "shellid" URI of a known folder; null when the system has none.
+P<IURI> specialFolderShellURI(int csidl) {
+    LPITEMIDLIST location = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, csidl, &location) != S_OK || !location) return nullptr;
+    P<CItemIDList> list = makeObject<CItemIDList>(location, false);
+    return itemIDListToURI(list.get(), true);
 }
 
 // The prefix, eight upper-case hexadecimal digits of a random number, the
@@ -140,8 +149,14 @@ P<IURI> CSystem::getDocumentsFolder(SpecialFolderKind kind) {
     return path->isEmpty() ? P<IURI>() : folderURIOf(path);
 }
 
-P<IURI> CSystem::getSpecialFolder(SpecialFolderKind) {
-    throw CMethodNotImplementedError(String("CSystem::getSpecialFolder"), this);
+P<IURI> CSystem::getSpecialFolder(SpecialFolderKind kind) {
+    if (kind == 0 || kind == 4) return specialFolderShellURI(CSIDL_PERSONAL);
+    P<IURI> found;
+    if (kind == 8)
+        found = getShellFolderURI(CSIDL_COMMON_MUSIC);
+    else if (kind > 0 && kind <= 9)
+        found = specialFolderShellURI(csidlOfKind(kind));
+    return found ? found : specialFolderShellURI(CSIDL_PERSONAL);
 }
 
 P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const String& suffix) {

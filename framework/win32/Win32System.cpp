@@ -2,10 +2,13 @@
 // shell folders and the recycle bin.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 
 #include "framework/core/Errors.h"
 #include "framework/services/URI.h"
+#include "framework/win32/ItemIDList.h"
 #include "framework/win32/System.h"
 #include "framework/win32/TimeManager.h"
 
@@ -40,10 +43,6 @@ int32_t cachedVersion(IWin32System* system, int32_t& cache, const char* dll) {
         cache = version == 0 ? oldestLibraryVersion : version;
     }
     return cache;
-}
-
-[[noreturn]] void notYet(const char* operation, IBase* object) {
-    throw CMethodNotImplementedError(String(operation), object);
 }
 
 }  // namespace
@@ -106,32 +105,77 @@ LPITEMIDLIST CSystem::splitItemIDList(LPCITEMIDLIST list, LPITEMIDLIST* lastItem
     return parent;
 }
 
-void* CSystem::bindToParent(LPCITEMIDLIST, REFIID, LPITEMIDLIST*) {
-    notYet("CSystem::bindToParent", this);
+void* CSystem::bindToShellObject(LPCITEMIDLIST list, REFIID iid) {
+    IShellFolder* desktop = getDesktopShellFolder();
+    if (!desktop) return nullptr;
+    void* object = nullptr;
+    HRESULT result = list && itemBytes(list) ? desktop->BindToObject(list, nullptr, iid, &object)
+                                     : desktop->QueryInterface(iid, &object);
+    desktop->Release();
+    return result == S_OK ? object : nullptr;
 }
 
-void* CSystem::bindToShellObject(LPCITEMIDLIST, REFIID) {
-    notYet("CSystem::bindToShellObject", this);
+void* CSystem::bindToParent(LPCITEMIDLIST list, REFIID iid, LPITEMIDLIST* lastItem) {
+    if (lastItem) *lastItem = nullptr;
+    LPITEMIDLIST parent = splitItemIDList(list, lastItem);
+    if (!parent) return nullptr;
+    void* object = bindToShellObject(parent, iid);
+    freeItemIDList(parent);
+    if (!object && lastItem && *lastItem) {
+        freeItemIDList(*lastItem);
+        *lastItem = nullptr;
+    }
+    return object;
 }
 
-void* CSystem::getUIObjectOf(LPCITEMIDLIST, REFIID, HWND) {
-    notYet("CSystem::getUIObjectOf", this);
+void* CSystem::getUIObjectOf(LPCITEMIDLIST list, REFIID iid, HWND owner) {
+    LPITEMIDLIST last = nullptr;
+    auto* parent = static_cast<IShellFolder*>(bindToParent(list, IID_IShellFolder, &last));
+    if (!parent) return nullptr;
+    LPCITEMIDLIST children[] = {last};
+    void* object = nullptr;
+    if (parent->GetUIObjectOf(owner, 1, children, iid, nullptr, &object) != S_OK) object = nullptr;
+    parent->Release();
+    freeItemIDList(last);
+    return object;
 }
 
-LPITEMIDLIST CSystem::getLinkTarget(LPCITEMIDLIST, bool) {
-    notYet("CSystem::getLinkTarget", this);
+LPITEMIDLIST CSystem::getLinkTarget(LPCITEMIDLIST list, bool cloneWhenNoLink) {
+    LPITEMIDLIST target = nullptr;
+    if (auto* link = static_cast<IShellLinkW*>(getUIObjectOf(list, IID_IShellLinkW, nullptr))) {
+        if (link->GetIDList(&target) != S_OK) target = nullptr;
+        link->Release();
+    }
+    if (target) return target;
+    return cloneWhenNoLink ? cloneItemIDList(list) : nullptr;
 }
 
 IShellFolder* CSystem::getDesktopShellFolder() {
-    notYet("CSystem::getDesktopShellFolder", this);
+    IShellFolder* desktop = nullptr;
+    return SHGetDesktopFolder(&desktop) == S_OK ? desktop : nullptr;
 }
 
-String CSystem::getPathFromIDList(LPCITEMIDLIST, bool) {
-    notYet("CSystem::getPathFromIDList", this);
+String CSystem::getPathFromIDList(LPCITEMIDLIST list, bool resolveLinks) {
+    LPITEMIDLIST resolved = resolveLinks ? getLinkTarget(list, true) : nullptr;
+    LPCITEMIDLIST item = resolveLinks ? resolved : list;
+    bool folder = false;
+    if (auto* bound = static_cast<IShellFolder*>(bindToShellObject(item, IID_IShellFolder))) {
+        folder = true;
+        bound->Release();
+    }
+    std::u16string path(PATH_MAX + 1, u'\0');
+    if (!item || !SHGetPathFromIDListEx(item, path.data(), DWORD(path.size()), 0)) path.clear();
+    path.resize(std::char_traits<char16_t>::length(path.c_str()));
+    if (resolved) freeItemIDList(resolved);
+    // An item outside the file system has no path; a separator alone would
+    // name the root of the file system.
+    if (folder && !path.empty() && path.back() != u'/' && path.back() != u'\\') path += u'/';
+    return String::fromU16(path);
 }
 
-P<IURI> CSystem::getURIFromIDList(LPCITEMIDLIST, bool) {
-    notYet("CSystem::getURIFromIDList", this);
+P<IURI> CSystem::getURIFromIDList(LPCITEMIDLIST list, bool resolveLinks) {
+    String path = getPathFromIDList(list, resolveLinks);
+    return path->isEmpty() ? nullptr : fromSystemPath(path);
 }
 
 // ---- the system's version ---------------------------------------------------------------
@@ -175,9 +219,15 @@ bool CSystem::isWin8OrLater() {
 // ---- shell folders ------------------------------------------------------------------
 
 P<IURI> CSystem::getShellFolderURI(int32_t csidl) {
-    WCHAR path[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, 0, path) != S_OK || !path[0]) return nullptr;
-    return folderURIOf(String::fromWCharText(path));
+    LPITEMIDLIST location = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, csidl, &location) != S_OK || !location) return nullptr;
+    P<CItemIDList> list = makeObject<CItemIDList>(location, false);
+    std::u16string path(PATH_MAX + 1, u'\0');
+    if (!SHGetPathFromIDListEx(location, path.data(), DWORD(path.size()), 0)) return itemIDListToURI(list.get(), true);
+    path.resize(std::char_traits<char16_t>::length(path.c_str()));
+    if (path.empty()) return nullptr;
+    if (path.back() != u'/' && path.back() != u'\\') path += u'/';
+    return pathToURI(String::fromU16(path));
 }
 
 bool CSystem::isRecycleBin(IURI* uri) {

@@ -53,8 +53,9 @@ public:
     virtual bool isWin7OrLater() = 0;
     virtual bool isWin8OrLater() = 0;
 
-    // The folder URI (ending in "/") of a known folder by its CSIDL number;
-    // null when the system has no such folder.
+    // The folder URI (ending in "/") of a known folder by its CSIDL number:
+    // its "file" URI, or its "shellid" URI when it lies outside the file
+    // system (the computer); null when the system has no such folder.
     virtual P<IURI> getShellFolderURI(int32_t csidl) = 0;
     // Whether the URI names the recycle bin: the desktop's trash.
     virtual bool isRecycleBin(IURI* uri) = 0;

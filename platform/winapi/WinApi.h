@@ -1248,3 +1248,368 @@ DeviceDataFolders getDeviceDataFolders();
 BOOL queryStorageDeviceDescriptor(LPCWSTR path, STORAGE_DEVICE_DESCRIPTOR* descriptor, DWORD size);
 
 }  // namespace plv::winapi
+
+// ---- The shell namespace, file types and icons ---------------------------------------
+// The namespace is built over the file system. Its root, the desktop, stands
+// for the XDG desktop folder and holds the computer (its items are the
+// volumes, each named by its mount point), the user's home folder, the trash
+// (the "files" folder of the home trash) and the items of the desktop folder.
+// There is no network neighbourhood, control panel or printers folder. The
+// items of an item-id list hold UTF-8 names: an item's name in its folder, a
+// volume's mount point below the computer, and "/computer", "/home" and
+// "/trash" below the desktop (no file name holds a "/"). Names "." and "..",
+// empty names and names that hold a "/" or a NUL name nothing. Lists handed
+// in must be well formed (every item at least 2 bytes, a 16-bit zero at the
+// end); a null list is the desktop. Symbolic links are the shell's links.
+//
+// File types come from the shared MIME database of the XDG data folders
+// (globs2, the English comments of the packages, generic-icons, icons,
+// subclasses, aliases) and the default applications of the desktop; the
+// registry has no HKEY_CLASSES_ROOT to read them from.
+//
+// Icons and bitmaps are objects of the stand-in: an icon is an ARGB picture
+// with its mask, a bitmap a buffer of 32-bit (blue, green, red, alpha) or
+// 1-bit pixels. Pictures come from GTK's icon theme and from the image files
+// GdkPixbuf reads (PNG, ICO, SVG...). Handles are numbers that are never
+// used twice, so a handle that was destroyed is refused, never mistaken for
+// another object. Program files carry no icon resources here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using ULONG = std::uint32_t;
+using SFGAOF = ULONG;
+using SHCONTF = DWORD;
+using SHGDNF = DWORD;
+struct IBindCtx;
+
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002);
+inline constexpr HRESULT E_OUTOFMEMORY = HRESULT(0x8007000E);
+inline constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001);
+// HRESULT_FROM_WIN32 of ERROR_FILE_NOT_FOUND and ERROR_NO_ASSOCIATION.
+inline constexpr HRESULT E_FILE_NOT_FOUND = HRESULT(0x80070002);
+inline constexpr HRESULT E_NO_ASSOCIATION = HRESULT(0x80070483);
+
+inline bool IsEqualIID(REFIID a, REFIID b) {
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i]) return false;
+    return true;
+}
+
+inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IShellIcon = {0x000214E5, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IShellFolder = {0x000214E6, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IEnumIDList = {0x000214F2, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IShellLinkW = {0x000214F9, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IExtractIconW = {0x000214FA, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+// Counted interfaces: an object goes when its last reference is released.
+struct IUnknown {
+    virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    ~IUnknown() = default;
+};
+
+// Hands out the items one at a time (S_FALSE and nothing at the end); each
+// list is the caller's, to be freed with CoTaskMemFree.
+struct IEnumIDList : IUnknown {
+    virtual HRESULT Next(ULONG count, LPITEMIDLIST* items, ULONG* fetched) = 0;
+};
+
+inline constexpr UINT STRRET_WSTR = 0;
+inline constexpr UINT STRRET_OFFSET = 1;
+inline constexpr UINT STRRET_CSTR = 2;
+
+struct STRRET {
+    UINT uType;
+    union {
+        LPWSTR pOleStr;
+        UINT uOffset;
+        char cStr[260];
+    };
+};
+
+inline constexpr SFGAOF SFGAO_LINK = 0x00010000;
+inline constexpr SFGAOF SFGAO_READONLY = 0x00040000;
+inline constexpr SFGAOF SFGAO_HIDDEN = 0x00080000;
+inline constexpr SFGAOF SFGAO_BROWSABLE = 0x08000000;
+inline constexpr SFGAOF SFGAO_FILESYSANCESTOR = 0x10000000;
+inline constexpr SFGAOF SFGAO_FOLDER = 0x20000000;
+inline constexpr SFGAOF SFGAO_FILESYSTEM = 0x40000000;
+inline constexpr SFGAOF SFGAO_HASSUBFOLDER = 0x80000000;
+
+inline constexpr SHCONTF SHCONTF_FOLDERS = 0x0020;
+inline constexpr SHCONTF SHCONTF_NONFOLDERS = 0x0040;
+inline constexpr SHCONTF SHCONTF_INCLUDEHIDDEN = 0x0080;
+
+inline constexpr SHGDNF SHGDN_NORMAL = 0x0000;
+inline constexpr SHGDNF SHGDN_INFOLDER = 0x0001;
+inline constexpr SHGDNF SHGDN_FORPARSING = 0x8000;
+
+inline constexpr UINT GIL_OPENICON = 0x0001;
+inline constexpr int CSIDL_DESKTOP = 0;
+
+// A folder of the namespace. Names are parsed relative to the folder ("a/b"
+// is two items); the desktop also takes absolute paths, which it files under
+// the deepest of its folders that holds them (the desktop folder, the trash,
+// the home folder, else the volume they are on). Only existing items are
+// found. Display names are the item's name in its folder; with
+// SHGDN_FORPARSING alone an item of the file system gives its full path.
+// Attributes answer the mask given in `attributes` for one item at a time.
+struct IShellFolder : IUnknown {
+    virtual HRESULT ParseDisplayName(HWND owner, IBindCtx* context, LPWSTR name, ULONG* eaten, LPITEMIDLIST* list,
+                                     ULONG* attributes) = 0;
+    virtual HRESULT EnumObjects(HWND owner, SHCONTF flags, IEnumIDList** items) = 0;
+    // Only folders bind, for IID_IShellFolder.
+    virtual HRESULT BindToObject(LPCITEMIDLIST list, IBindCtx* context, REFIID iid, void** object) = 0;
+    virtual HRESULT GetAttributesOf(UINT count, LPCITEMIDLIST* children, SFGAOF* attributes) = 0;
+    // IID_IShellLinkW for a symbolic link; icon extraction is not offered
+    // (E_NOINTERFACE for IID_IExtractIconW): the system image list has
+    // every item's icon.
+    virtual HRESULT GetUIObjectOf(HWND owner, UINT count, LPCITEMIDLIST* children, REFIID iid, UINT* reserved,
+                                  void** object) = 0;
+    virtual HRESULT GetDisplayNameOf(LPCITEMIDLIST child, SHGDNF flags, STRRET* name) = 0;
+};
+
+// The system image list index of an item of the folder.
+struct IShellIcon : IUnknown {
+    virtual HRESULT GetIconOf(LPCITEMIDLIST child, UINT flags, int* index) = 0;
+};
+
+// A symbolic link: its target, as an absolute list, when that exists.
+struct IShellLinkW : IUnknown {
+    virtual HRESULT GetIDList(LPITEMIDLIST* list) = 0;
+};
+
+struct IExtractIconW : IUnknown {
+    virtual HRESULT GetIconLocation(UINT flags, LPWSTR iconFile, UINT size, int* index, UINT* outFlags) = 0;
+};
+
+HRESULT SHGetDesktopFolder(IShellFolder** folder);
+// CSIDL_DESKTOP (the empty list), CSIDL_DRIVES (the computer), CSIDL_PROFILE
+// (the home folder), CSIDL_BITBUCKET (the trash) and the file-system folders
+// of SHGetFolderPathW; E_FAIL for the network and folders that are not there.
+HRESULT SHGetSpecialFolderLocation(HWND owner, int csidl, LPITEMIDLIST* list);
+// The path of an item of the file system (folders without a trailing "/");
+// FALSE for the computer and names that lead nowhere. The W form writes at
+// most MAX_PATH characters with the NUL, the Ex form `size`.
+BOOL SHGetPathFromIDListW(LPCITEMIDLIST list, LPWSTR path);
+BOOL SHGetPathFromIDListEx(LPCITEMIDLIST list, LPWSTR path, DWORD size, int flags);
+// STRRET_WSTR (the text is taken over) and STRRET_CSTR (code page text);
+// the result comes from CoTaskMemAlloc.
+HRESULT StrRetToStrW(STRRET* text, LPCITEMIDLIST list, LPWSTR* result);
+
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+
+inline constexpr UINT SHGFI_LARGEICON = 0x000000;
+inline constexpr UINT SHGFI_SMALLICON = 0x000001;
+inline constexpr UINT SHGFI_OPENICON = 0x000002;
+inline constexpr UINT SHGFI_PIDL = 0x000008;
+inline constexpr UINT SHGFI_USEFILEATTRIBUTES = 0x000010;
+inline constexpr UINT SHGFI_ADDOVERLAYS = 0x000020;
+inline constexpr UINT SHGFI_ICON = 0x000100;
+inline constexpr UINT SHGFI_DISPLAYNAME = 0x000200;
+inline constexpr UINT SHGFI_TYPENAME = 0x000400;
+inline constexpr UINT SHGFI_ATTRIBUTES = 0x000800;
+inline constexpr UINT SHGFI_SYSICONINDEX = 0x004000;
+inline constexpr UINT SHGFI_LINKOVERLAY = 0x008000;
+inline constexpr UINT SHGFI_ATTR_SPECIFIED = 0x020000;
+
+struct SHFILEINFOW {
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    WCHAR szDisplayName[MAX_PATH];
+    WCHAR szTypeName[80];
+};
+
+// For a path (SHGFI_PIDL: an absolute item-id list; SHGFI_USEFILEATTRIBUTES:
+// only the name counts, a folder when `attributes` has
+// FILE_ATTRIBUTE_DIRECTORY). Overlays are not drawn. With
+// SHGFI_SYSICONINDEX the result is the system image list (small or large),
+// otherwise non-zero; 0 for an item that is not there. An icon handed out
+// with SHGFI_ICON is the caller's to destroy.
+DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size, UINT flags);
+
+// The texts of a file type, named by its extension (".txt") or "Directory".
+// AssocQueryStringW of the shell answers only ASSOCSTR_EXECUTABLE.
+inline constexpr ASSOCF ASSOCF_INIT_IGNOREUNKNOWN = 0x00000400;
+inline constexpr ASSOCSTR ASSOCSTR_FRIENDLYDOCNAME = 3;
+inline constexpr ASSOCSTR ASSOCSTR_FRIENDLYAPPNAME = 4;
+inline constexpr ASSOCSTR ASSOCSTR_DEFAULTICON = 15;
+
+// The broad kinds of files.
+using PERCEIVED = int;
+using PERCEIVEDFLAG = DWORD;
+inline constexpr PERCEIVED PERCEIVED_TYPE_UNSPECIFIED = -2;
+inline constexpr PERCEIVED PERCEIVED_TYPE_FOLDER = -1;
+inline constexpr PERCEIVED PERCEIVED_TYPE_TEXT = 1;
+inline constexpr PERCEIVED PERCEIVED_TYPE_IMAGE = 2;
+inline constexpr PERCEIVED PERCEIVED_TYPE_AUDIO = 3;
+inline constexpr PERCEIVED PERCEIVED_TYPE_VIDEO = 4;
+inline constexpr PERCEIVED PERCEIVED_TYPE_COMPRESSED = 5;
+inline constexpr PERCEIVED PERCEIVED_TYPE_DOCUMENT = 6;
+inline constexpr PERCEIVED PERCEIVED_TYPE_SYSTEM = 7;
+inline constexpr PERCEIVED PERCEIVED_TYPE_APPLICATION = 8;
+inline constexpr PERCEIVEDFLAG PERCEIVEDFLAG_UNDEFINED = 0x0000;
+inline constexpr PERCEIVEDFLAG PERCEIVEDFLAG_NATIVESUPPORT = 0x0004;
+
+// The kind of files of the extension: text (text/*, and whatever derives
+// from text/plain), image, audio and video (their media types), compressed
+// (archives, whose generic icon is a package), document (office documents),
+// system (shared libraries, object files, core dumps), application
+// (programs); PERCEIVED_TYPE_UNSPECIFIED for any other known type.
+// E_NO_ASSOCIATION for an extension without a type. The hint is not given.
+HRESULT AssocGetPerceivedType(LPCWSTR extension, PERCEIVED* type, PERCEIVEDFLAG* flags, LPWSTR* hint);
+
+// Icons and bitmaps.
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+using HGDIOBJ = void*;
+struct _IMAGELIST;
+using HIMAGELIST = _IMAGELIST*;
+
+inline constexpr UINT IMAGE_ICON = 1;
+inline constexpr UINT LR_LOADFROMFILE = 0x00000010;
+inline constexpr UINT LR_SHARED = 0x00008000;
+inline constexpr UINT ILD_TRANSPARENT = 0x00000001;
+inline constexpr DWORD BI_RGB = 0;
+inline constexpr UINT DIB_RGB_COLORS = 0;
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CXSMICON = 49;
+inline constexpr int SM_CYSMICON = 50;
+inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+
+struct ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+};
+
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "callers pass 40 as the header size");
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
+// Memory device contexts only hold bitmaps: nothing is drawn through them.
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+// 32 bits per pixel, BI_RGB, one plane; rows bottom-up for a positive
+// height, top-down for a negative one. Bitmaps have at most 16384 pixels a
+// side and 64 Mi pixels in all.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// 1 or 32 bits per pixel, one plane; rows of 1-bit pixels are padded to
+// 16 bits, the first pixel in the highest bit.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+// Only bitmaps, into a BITMAP record.
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
+BOOL DeleteObject(HGDIOBJ object);
+
+// A colour icon takes its picture from a 32-bit colour bitmap (its alpha,
+// or the mask where every alpha is 0) and its size from it; a monochrome
+// icon (no colour bitmap) is the mask of twice its height, the AND mask on
+// top of the XOR mask.
+HICON CreateIconIndirect(ICONINFO* info);
+BOOL DestroyIcon(HICON icon);
+// New bitmaps the caller deletes: the colour bitmap (null for a
+// monochrome icon) and the mask.
+BOOL GetIconInfo(HICON icon, ICONINFO* info);
+// IMAGE_ICON from an image file (LR_LOADFROMFILE): the picture scaled to the
+// size asked for, a size of 0 taking the picture's own. A picture of more
+// than 4096 pixels a side (other than a scalable one) is refused. Module
+// resources are never found (ERROR_RESOURCE_NAME_NOT_FOUND). LR_SHARED is
+// not kept: every call makes an icon of its own, which its owner destroys.
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags);
+// The icon of an image file (index 0, 32 and 16 pixels), or one of the
+// shell's stock icons that the theme has: the generic file
+// ("shell32.dll,-1"), programs ("shell32.dll,-3", "imageres.dll,-15") and
+// folders ("shell32.dll,-4", "shell32.dll,-5", "imageres.dll,-4",
+// "imageres.dll,-5"). The count of icons extracted.
+UINT ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT count);
+// A new icon of the system image list (the theme's icon at 16 pixels for the
+// small list, 32 for the large); null for an index outside the list.
+HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
+
+namespace plv::winapi {
+
+// The system image lists, which number a fixed set of the theme's icons.
+HIMAGELIST getSystemImageList(bool small);
+// The index of a theme icon name in the system image lists: 0 is the icon of
+// a file without a type of its own, -1 a name outside the lists.
+int getSystemImageIndex(const char* iconName);
+// The file of the theme's icon of that name (or of a more generic one) for
+// the size; empty when the theme has none.
+std::string findThemeIconFile(const char* iconName, int size);
+// An icon's picture for the toolkit to draw: ARGB pixels, top row first.
+bool getIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb);
+
+// What the MIME database knows of a file name.
+struct FileTypeFacts {
+    std::string mimeType;
+    // The type's English comment; empty when it has none.
+    std::u16string name;
+    // The type's own icon and its generic icon in the theme.
+    std::string iconName;
+    std::string genericIconName;
+};
+// False for a name of no known type (a folder always has one).
+bool lookupFileType(std::u16string_view fileName, bool folder, FileTypeFacts* facts);
+// The texts of a file type, as AssocQueryStringW gives them:
+// ASSOCSTR_FRIENDLYDOCNAME (the type's comment), ASSOCSTR_DEFAULTICON (the
+// file of the type's icon in the theme, at 32 pixels), ASSOCSTR_EXECUTABLE
+// and ASSOCSTR_FRIENDLYAPPNAME (the desktop's default application for the
+// type). E_NO_ASSOCIATION for what is not known, E_POINTER when the buffer is
+// too small (`size` then holds the characters needed with the NUL).
+HRESULT queryAssociationString(ASSOCF flags, ASSOCSTR what, LPCWSTR association, LPWSTR out, DWORD* size);
+// The extensions the MIME database names (".txt"), in lower case and in
+// order, as the registry lists the keys of HKEY_CLASSES_ROOT: `length` holds
+// the buffer's characters and receives those written without the NUL.
+// ERROR_NO_MORE_ITEMS past the last one, ERROR_MORE_DATA when it does not fit.
+LSTATUS enumFileTypeExtensions(DWORD index, LPWSTR name, LPDWORD length);
+// Tests only: the database is read again from the folders the environment
+// names at the next question.
+void mimeDatabaseResetForTesting();
+
+}  // namespace plv::winapi

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/core/URIErrors.h"
+#include "framework/services/Stream.h"
 
 namespace orv_lang {
 
@@ -15,6 +16,16 @@ CPayloadReader::CPayloadReader(chf::IStream* payload, vexa::IURI* uri) : uri(uri
     for (size_t done = 0; done < bytes.size();) {
         auto n = int32_t(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
         payload->read(bytes.data() + done, n);
+        done += size_t(n);
+    }
+}
+
+CPayloadReader::CPayloadReader(vexa::IInStream* payload, vexa::IURI* uri) : uri(uri) {
+    int64_t left = payload ? payload->size() - payload->position() : 0;
+    bytes.resize(size_t(std::max<int64_t>(left, 0)));
+    for (size_t done = 0; done < bytes.size();) {
+        auto n = int32_t(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
+        payload->readExact(bytes.data() + done, n);
         done += size_t(n);
     }
 }

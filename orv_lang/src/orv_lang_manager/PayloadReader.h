@@ -10,8 +10,9 @@
 #include "framework/services/ChunkFile.h"
 
 namespace vexa {
+class IInStream;
 class IURI;
-}
+}  // namespace vexa
 
 namespace orv_lang {
 
@@ -23,6 +24,9 @@ class CPayloadReader {
 public:
     // The uri names the file in errors; it may be null.
     CPayloadReader(chf::IStream* payload, vexa::IURI* uri);
+    // The rest of a framework stream, from its position to its end; its size
+    // must be that of bytes that are there (a payload checked against its file).
+    CPayloadReader(vexa::IInStream* payload, vexa::IURI* uri);
 
     uint32_t readUInt32();
     // A count of UTF-16 units that includes a terminator, then the units; the

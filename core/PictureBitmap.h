@@ -1,0 +1,20 @@
+// Pictures such as box shots: loaded from their files and fitted into the
+// space a list row or a panel has for them.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+namespace plv::core {
+
+// The picture of a PNG or JPEG file (chosen by the extension, in any case;
+// other files by their content); an invalid bitmap when the file is missing
+// or cannot be decoded.
+wxBitmap loadPictureBitmap(const wxString& path);
+
+// Shrinks a picture by its longer side, keeping its proportions, and never
+// enlarges it: a landscape picture is only held against the maximum width, a
+// portrait one only against the maximum height.
+wxBitmap scaleBitmapToFit(wxBitmap bitmap, int maxWidth, int maxHeight);
+
+}  // namespace plv::core

@@ -1,0 +1,90 @@
+#include "core/TranslationFilterText.h"
+
+#include "formats/core/ITranslation.h"
+#include "framework/core/UnicodeTables.h"
+#include "core/WxText.h"
+
+namespace plv::filter {
+
+using vexa::P;
+
+namespace {
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The unit at `at` of the upper-case form of `text`. Simple case mappings
+// keep every character in its plane, so the upper-case form has the same
+// length and positions, and nothing needs to be built per entry.
+char16_t upperUnitAt(std::u16string_view text, size_t at) {
+    char16_t c = text[at];
+    if (isHighSurrogate(c) && at + 1 < text.size() && isLowSurrogate(text[at + 1])) {
+        int32_t code = 0x10000 + ((c - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+        return char16_t(0xD800 + ((vexa::toUpperChar(code) - 0x10000) >> 10));
+    }
+    if (isLowSurrogate(c) && at > 0 && isHighSurrogate(text[at - 1])) {
+        int32_t code = 0x10000 + ((text[at - 1] - 0xD800) << 10) + (c - 0xDC00);
+        return char16_t(0xDC00 + ((vexa::toUpperChar(code) - 0x10000) & 0x3FF));
+    }
+    if (isHighSurrogate(c) || isLowSurrogate(c)) return c;
+    int32_t upper = vexa::toUpperChar(c);
+    return upper <= 0xFFFF ? char16_t(upper) : c;
+}
+
+// First position from `from` on of `upperNeedle` (already upper case) in the
+// upper-case form of `haystack`, or npos.
+size_t findIgnoringCase(std::u16string_view haystack, std::u16string_view upperNeedle, size_t from) {
+    size_t n = haystack.size();
+    size_t m = upperNeedle.size();
+    if (from > n) return std::u16string_view::npos;
+    if (m == 0) return from;
+    for (size_t i = from; i + m <= n; ++i) {
+        size_t k = 0;
+        while (k < m && upperUnitAt(haystack, i + k) == upperNeedle[k]) ++k;
+        if (k == m) return i;
+    }
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
+CTranslationFilterText::CTranslationFilterText()
+    : CTranslationFilterBase(kind.get()), separators(u" (){}[].,:;-+*~#\"'=") {}
+
+void CTranslationFilterText::setSearchText(const wxString& text) {
+    searchText = text;
+    search = core::toU16(text);
+    upperSearch.resize(search.size());
+    for (size_t i = 0; i < search.size(); ++i) upperSearch[i] = upperUnitAt(search, i);
+}
+
+bool CTranslationFilterText::matches(const P<core::ITranslation>& translation) {
+    if (!CTranslationFilterBase::matches(translation)) return false;
+    if (searchDefaultText && hits(translation->getDefaultText())) return true;
+    if (searchTranslation && hits(translation->getTranslation())) return true;
+    if (searchId && hits(translation->getId())) return true;
+    if (searchComment && hits(translation->getComment())) return true;
+    return false;
+}
+
+bool CTranslationFilterText::isSeparator(char16_t c) const { return separators.find(c) != std::u16string::npos; }
+
+bool CTranslationFilterText::hits(const std::u16string& field) const {
+    std::u16string_view text(field);
+    size_t length = search.size();
+    for (size_t from = 0; from <= text.size();) {
+        size_t at = matchCase ? text.find(search, from) : findIgnoringCase(text, upperSearch, from);
+        if (at == std::u16string_view::npos) return false;
+        if (!matchWholeWord) return true;
+        size_t end = at + length;
+        bool startsWord = at == 0 || isSeparator(text[at - 1]);
+        bool endsWord = end == text.size() || isSeparator(text[end]);
+        if (startsWord && endsWord) return true;
+        // "concatenate cat" holds the word cat although its first
+        // occurrence lies inside another word: look on.
+        from = at + 1;
+    }
+    return false;
+}
+
+}  // namespace plv::filter

@@ -1,0 +1,38 @@
+// A resource holding one text.
+#pragma once
+
+#include "formats/resource/IResource.h"
+#include "formats/resource/ResourceLocation.h"
+
+namespace parlavo::resource {
+
+class CStringResource : public vexa::CObject, public virtual IStringResource {
+public:
+    // Empty properties and locations.
+    CStringResource(const vexa::String& id, const vexa::String& text, const vexa::String& comment);
+    // Its own copy of the property map; the location objects are shared.
+    CStringResource(const CStringResource& other);
+    CStringResource& operator=(const CStringResource&) = delete;
+
+    vexa::String getId() override { return id; }
+    vexa::String getComment() override { return comment; }
+    void setComment(const vexa::String& text) override { comment = text; }
+    int32_t getKind() override { return ResourceKindString; }
+    vexa::P<CResourceLocationList> getLocations() override { return locations; }
+    vexa::P<vexa::CVariantMap> getProperties() override { return properties; }
+    vexa::P<IResource> clone() override;
+    vexa::P<IResource> cloneEmpty() override;
+    bool isEmpty() override { return text->isEmpty(); }
+
+    vexa::String getString() override { return text; }
+    void setString(const vexa::String& value) override { text = value; }
+
+private:
+    vexa::String id;
+    vexa::String comment;
+    vexa::String text;
+    vexa::P<vexa::CVariantMap> properties;
+    vexa::P<CResourceLocationList> locations;
+};
+
+}  // namespace parlavo::resource

@@ -1,0 +1,15 @@
+// Named fields between percent signs: "%FILE%", "%1%".
+#pragma once
+
+#include "formats/text/PlaceholderCollectorBase.h"
+
+namespace plv::formats::orvlang {
+
+class COrvLangPlaceholderCollector : public placeholders::CPlaceholderCollectorRegEx {
+public:
+    static constexpr int32_t kind = 1;
+
+    COrvLangPlaceholderCollector();
+};
+
+}  // namespace plv::formats::orvlang
