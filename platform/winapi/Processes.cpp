@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -23,10 +24,16 @@ constexpr std::size_t kernelNameLimit = 15;
 // Normal priority class, what a process that never asked for another has.
 constexpr LONG normalPriorityClass = 8;
 
+// A process may end while its files are read: the read then fails (the
+// stream library throws for it), and the process counts as gone.
 std::string readWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // The kernel cuts the name of every process at 15 bytes; the file name the

@@ -71,8 +71,9 @@ TEST_F(FileObjectTest, HiddenAndReadOnlyComeFromTheNameAndThePermissions) {
         EXPECT_EQ(object->hasSubFolders(), c.folder) << c.name;
         EXPECT_EQ(object->getType(), c.folder ? IFileObject::typeFolder : IFileObject::typeFile) << c.name;
         EXPECT_EQ(object->getName().toUTF8(), c.shownName) << c.name;
-        EXPECT_EQ(object->getIconURI(false), nullptr);
-        EXPECT_TRUE(object->getTypeName()->isNull());
+        EXPECT_NE(object->getIconURI(false), nullptr) << c.name;
+        // Types come from the extension: text files have one, the rest none here.
+        EXPECT_EQ(object->getTypeName()->isNull(), !c.name.ends_with(".txt")) << c.name;
     }
     EXPECT_EQ(objectOf("plain.txt")->getSize(), 5u);
     EXPECT_THROW(objectOf("missing.txt"), CFileNotFoundError);

@@ -83,16 +83,16 @@ TEST_F(FileSystemTest, ServesFileURIsAndOsfsVolumes) {
     EXPECT_THROW(files->getVolumeByID(String("usb:1")), CInvalidVolumeIDError);
     EXPECT_FALSE(files->isShellURI(uriOf("a").get()));
 
-    // Item-id URIs are the file system's too, though not served yet.
+    // Item-id URIs are the file system's too; the desktop has no path for a plain folder cursor.
     P<IURI> shell = createURIFromString(String("shellid:/"));
     EXPECT_TRUE(files->supportsURI(shell.get()));
     EXPECT_TRUE(files->isShellURI(shell.get()));
-    EXPECT_THROW(files->getFolderCursor(shell.get(), String()), CMethodNotImplementedError);
-    EXPECT_THROW(files->getPathElements(uriOf("a").get()), CMethodNotImplementedError);
+    EXPECT_THROW(files->getFolderCursor(shell.get(), String()), CError);
+    EXPECT_THROW(files->getPathElements(uriOf("a").get()), CError) << "a missing item has no elements";
     EXPECT_THROW(files->getPathElements(createURIFromString(String("http://h/a")).get()), CURITypeNotSupportedError);
     EXPECT_THROW(files->getFolderCursor(createURIFromString(String("http://h/a/")).get(), String()),
                  CURITypeNotSupportedError);
-    EXPECT_EQ(files->getIcon(uriOf("a").get()), nullptr);
+    EXPECT_NE(files->getIcon(uriOf("a").get()), nullptr);
     EXPECT_EQ(files->getNullObject(uriOf("a").get()), nullptr);
 }
 
@@ -125,7 +125,7 @@ TEST_F(FileSystemTest, DescribesFilesAndFolders) {
     EXPECT_TRUE(folder->isFolder());
     EXPECT_EQ(folder->getName().toUTF8(), "data");
     EXPECT_THROW(files->getFileObject(uriOf("missing.txt").get()), CFileNotFoundError);
-    EXPECT_THROW(files->getFileObject(createURIFromString(String("shellid:x")).get()), CMethodNotImplementedError);
+    EXPECT_THROW(files->getFileObject(createURIFromString(String("shellid:x")).get()), CURIFormatError);
 }
 
 TEST_F(FileSystemTest, CursorsWalkAFolder) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -69,27 +70,57 @@ TEST_F(SystemExtension, ItemIDListsAreClonedAndSplitWithTheirTerminator) {
     shell->freeItemIDList(parentOnly);
 }
 
-TEST_F(SystemExtension, TheShellsNamespaceIsNotThereYet) {
+TEST_F(SystemExtension, ShellItemsBindResolveLinksAndGiveTheirPaths) {
     IWin32System* shell = system.get();
-    const std::vector<BYTE> list = listOf({{1}});
-    LPITEMIDLIST last = nullptr;
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"CSystem::bindToParent", [&] { shell->bindToParent(asList(list), IID{}, &last); }},
-        {"CSystem::bindToShellObject", [&] { shell->bindToShellObject(asList(list), IID{}); }},
-        {"CSystem::getUIObjectOf", [&] { shell->getUIObjectOf(asList(list), IID{}, nullptr); }},
-        {"CSystem::getLinkTarget", [&] { shell->getLinkTarget(asList(list), true); }},
-        {"CSystem::getDesktopShellFolder", [&] { shell->getDesktopShellFolder(); }},
-        {"CSystem::getPathFromIDList", [&] { shell->getPathFromIDList(asList(list), false); }},
-        {"CSystem::getURIFromIDList", [&] { shell->getURIFromIDList(asList(list), false); }},
+    fs::create_directories(home() / "work");
+    { std::ofstream(home() / "work" / "a.txt") << "x"; }
+    fs::create_symlink(home() / "work" / "a.txt", home() / "work" / "link.txt");
+
+    IShellFolder* desktop = shell->getDesktopShellFolder();
+    ASSERT_NE(desktop, nullptr);
+    auto parse = [&](const fs::path& path) {
+        std::u16string name = String::fromUTF8(path.string()).toU16();
+        LPITEMIDLIST list = nullptr;
+        EXPECT_EQ(desktop->ParseDisplayName(nullptr, nullptr, reinterpret_cast<LPWSTR>(name.data()), nullptr, &list,
+                                            nullptr),
+                  S_OK)
+            << path;
+        return list;
     };
-    for (const auto& [name, call] : cases) {
-        try {
-            call();
-            ADD_FAILURE() << name;
-        } catch (const CMethodNotImplementedError& error) {
-            EXPECT_EQ(error.getMethod(), String(name));
-        }
-    }
+    LPITEMIDLIST file = parse(home() / "work" / "a.txt");
+    LPITEMIDLIST link = parse(home() / "work" / "link.txt");
+    LPITEMIDLIST folder = parse(home() / "work");
+
+    EXPECT_EQ(shell->getPathFromIDList(file, false).toUTF8(), (home() / "work" / "a.txt").string());
+    EXPECT_EQ(shell->getPathFromIDList(folder, false).toUTF8(), (home() / "work").string() + "/");
+    EXPECT_EQ(textOf(shell->getURIFromIDList(file, false).get()), fileURI(home() / "work" / "a.txt"));
+    // A link resolves to its target only when asked to.
+    EXPECT_EQ(shell->getPathFromIDList(link, false).toUTF8(), (home() / "work" / "link.txt").string());
+    EXPECT_EQ(shell->getPathFromIDList(link, true).toUTF8(), (home() / "work" / "a.txt").string());
+    LPITEMIDLIST target = shell->getLinkTarget(file, false);
+    EXPECT_EQ(target, nullptr) << "a plain file is no link";
+    target = shell->getLinkTarget(file, true);
+    EXPECT_EQ(shell->getPathFromIDList(target, false), shell->getPathFromIDList(file, false));
+    shell->freeItemIDList(target);
+
+    // Folders bind; a file binds only through its parent.
+    auto* bound = static_cast<IShellFolder*>(shell->bindToShellObject(folder, IID_IShellFolder));
+    ASSERT_NE(bound, nullptr);
+    bound->Release();
+    EXPECT_EQ(shell->bindToShellObject(file, IID_IShellFolder), nullptr);
+    LPITEMIDLIST last = nullptr;
+    auto* parent = static_cast<IShellFolder*>(shell->bindToParent(file, IID_IShellFolder, &last));
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(last, nullptr);
+    parent->Release();
+    shell->freeItemIDList(last);
+    auto* shellLink = static_cast<IShellLinkW*>(shell->getUIObjectOf(link, IID_IShellLinkW, nullptr));
+    ASSERT_NE(shellLink, nullptr);
+    shellLink->Release();
+    EXPECT_EQ(shell->getUIObjectOf(file, IID_IShellLinkW, nullptr), nullptr);
+
+    for (LPITEMIDLIST list : {file, link, folder}) shell->freeItemIDList(list);
+    desktop->Release();
 }
 
 TEST_F(SystemExtension, VersionsAreThoseOfTheStandIn) {
@@ -120,7 +151,7 @@ TEST_F(SystemExtension, ShellFoldersAndTheRecycleBin) {
     CPrivateObjFactoryScope scope;
     IWin32System* shell = system.get();
     EXPECT_EQ(textOf(shell->getShellFolderURI(CSIDL_PROFILE).get()), fileURI(home(), true));
-    EXPECT_TRUE(shell->getShellFolderURI(CSIDL_DRIVES).isNull());
+    EXPECT_EQ(textOf(shell->getShellFolderURI(CSIDL_DRIVES).get()), "shellid:/2f636f6d7075746572/");
     EXPECT_TRUE(shell->getShellFolderURI(12345).isNull());
     EXPECT_EQ(textOf(pathToURI(String::fromUTF8(home().string())).get()), fileURI(home()));
 

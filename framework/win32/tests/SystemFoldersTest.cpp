@@ -139,7 +139,7 @@ TEST_F(SystemFolders, KnownFoldersComeFromTheDesktopsUserFoldersThenTheRegistry)
         {0, fileURI(home() / "Docs", true)},  {4, fileURI(home() / "Docs", true)},
         {1, fileURI(home() / "Music", true)}, {3, fileURI(home() / "Docs", true)},   // disabled: documents
         {2, fileURI(home() / "Docs", true)},                                         // named but missing
-        {9, fileURI(home(), true)},           {11, fileURI(home() / "Docs", true)},  // no computer folder here
+        {9, fileURI(home(), true)},           {11, "shellid:/2f636f6d7075746572/"},  // the computer has no path
         {8, fileURI(home() / "Docs", true)},  {42, fileURI(home() / "Docs", true)},
     };
     for (const Case& c : cases) EXPECT_EQ(textOf(system->getDocumentsFolder(c.kind).get()), c.expected) << c.kind;
@@ -168,12 +168,9 @@ TEST_F(SystemFolders, TheProgramTheCurrentFolderAndWhatThisSystemLacks) {
     EXPECT_EQ(pathOf(system->getApplicationURI().get()), fs::read_symlink("/proc/self/exe").string());
     EXPECT_EQ(textOf(system->getCurrentFolder().get()), fileURI(fs::current_path(), fs::current_path() != "/"));
     EXPECT_THROW(system->getWindowsFolder(), CError);
-    try {
-        system->getSpecialFolder(0);
-        ADD_FAILURE() << "no error";
-    } catch (const CMethodNotImplementedError& error) {
-        EXPECT_EQ(error.getMethod(), String("CSystem::getSpecialFolder"));
-    }
+    // Special folders are named by their shell items, the documents folder for every other kind.
+    EXPECT_EQ(textOf(system->getSpecialFolder(11).get()), textOf(system->getSpecialFolder(0).get()));
+    EXPECT_EQ(textOf(system->getSpecialFolder(9).get()).rfind("shellid:/", 0), 0u);
 }
 
 }  // namespace

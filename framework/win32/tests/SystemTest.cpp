@@ -119,23 +119,6 @@ TEST(System, SubSystemsAreFoundByTypeUntilRemoved) {
     });
 }
 
-TEST(System, OperationsStillToComeSayWhichTheyAre) {
-    onFreshThread([] {
-        P<CSystem> system = makeObject<CSystem>();
-        const std::pair<const char*, std::function<void()>> cases[] = {
-            {"CSystem::getSpecialFolder", [&] { system->getSpecialFolder(0); }},
-        };
-        for (const auto& [name, call] : cases) {
-            try {
-                call();
-                ADD_FAILURE() << name;
-            } catch (const CMethodNotImplementedError& error) {
-                EXPECT_EQ(error.getMethod(), String(name));
-            }
-        }
-    });
-}
-
 TEST(System, ActionsFromOtherThreadsRunOnTheLoopsThreadWithTheirFollowersInOneStep) {
     onFreshThread([] {
         P<CSystem> system = makeObject<CSystem>();
