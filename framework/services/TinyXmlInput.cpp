@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/core/CharEncoding.h"
 #include "framework/core/String.h"
 #include "framework/services/TextFile.h"
+
+#include <tinyxml.h>
 
 namespace vexa::tinyxml {
 
@@ -18,6 +21,47 @@ bool isXmlSpace(char c) {
 std::mutex& settingsMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+namespace {
+struct SwitchState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int32_t holders = 0;
+    bool condense = true;
+    int32_t waiting[2] = {0, 0};
+};
+
+SwitchState& switchState() {
+    static SwitchState state;
+    return state;
+}
+}  // namespace
+
+WhiteSpaceSetting::WhiteSpaceSetting(bool condense) {
+    SwitchState& state = switchState();
+    std::unique_lock lock(state.mutex);
+    // New parses with the current setting do not join while others wait for
+    // the other one, so that neither side waits for ever.
+    auto canEnter = [&] {
+        return state.holders == 0 || (state.condense == condense && state.waiting[!condense] == 0);
+    };
+    if (!canEnter()) {
+        ++state.waiting[condense];
+        state.changed.wait(lock, canEnter);
+        --state.waiting[condense];
+    }
+    if (state.holders == 0) {
+        state.condense = condense;
+        TiXmlBase::SetCondenseWhiteSpace(condense);
+    }
+    ++state.holders;
+}
+
+WhiteSpaceSetting::~WhiteSpaceSetting() {
+    SwitchState& state = switchState();
+    std::lock_guard lock(state.mutex);
+    if (--state.holders == 0) state.changed.notify_all();
 }
 
 // Text that claims to be UTF-8 but is not: each byte that starts no valid
@@ -176,6 +220,169 @@ int32_t lineOfExcessNesting(const char* text, size_t size, int32_t limit) {
         }
     }
     return 0;
+}
+
+}  // namespace vexa::tinyxml
+
+namespace vexa::tinyxml {
+
+namespace {
+
+// The references TinyXML decodes; any other "&" it drops.
+bool startsReference(const std::string& text, size_t at) {
+    for (const char* name : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+        if (text.compare(at, std::strlen(name), name) == 0) return true;
+    size_t i = at + 1;
+    size_t n = text.size();
+    if (i >= n || text[i] != '#') return false;
+    ++i;
+    bool hex = i < n && text[i] == 'x';
+    if (hex) ++i;
+    size_t digits = i;
+    auto isDigit = [hex](char c) {
+        return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    while (i < n && isDigit(text[i])) ++i;
+    return i > digits && i < n && text[i] == ';';
+}
+
+}  // namespace
+
+TextCheck prepareForParse(std::string& text) {
+    const char* p = text.data();
+    const size_t size = text.size();
+    // An edit with element -1 escapes the "&" at `at`; otherwise it wraps the
+    // blank run [at, end) if its element turns out to hold other text.
+    struct Edit {
+        size_t at;
+        size_t end;
+        int32_t element;
+    };
+    std::vector<Edit> edits;
+    std::vector<char> mixed;
+    std::vector<int32_t> open;
+    int32_t line = 1;
+    size_t i = 0;
+    auto startsWith = [&](const char* prefix) {
+        size_t n = std::char_traits<char>::length(prefix);
+        return size - i >= n && std::memcmp(p + i, prefix, n) == 0;
+    };
+    auto skipPast = [&](const char* terminator) {
+        size_t n = std::char_traits<char>::length(terminator);
+        while (i < size && !(size - i >= n && std::memcmp(p + i, terminator, n) == 0)) {
+            if (p[i] == '\n') ++line;
+            ++i;
+        }
+        i = i < size ? i + n : size;
+    };
+    auto isNameStart = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127;
+    };
+    while (i < size) {
+        if (p[i] != '<') {
+            size_t start = i;
+            bool blank = true;
+            for (; i < size && p[i] != '<'; ++i) {
+                char c = p[i];
+                if (c == '\n') {
+                    ++line;
+                } else if (c == '&') {
+                    blank = false;
+                    if (!startsReference(text, i)) edits.push_back({i, i, -1});
+                } else if (!isXmlSpace(c)) {
+                    blank = false;
+                }
+            }
+            if (!open.empty()) {
+                if (blank)
+                    edits.push_back({start, i, open.back()});
+                else
+                    mixed[size_t(open.back())] = 1;
+            }
+            continue;
+        }
+        if (startsWith("<!--")) {
+            i += 4;
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            i += 9;
+            skipPast("]]>");
+        } else if (startsWith("</")) {
+            if (!open.empty()) open.pop_back();
+            skipPast(">");
+        } else if (i + 1 < size && isNameStart(static_cast<unsigned char>(p[i + 1]))) {
+            int32_t tagLine = line;
+            ++i;
+            bool empty = false;
+            int32_t attributes = 0;
+            while (i < size && p[i] != '>') {
+                if (p[i] == '/' && i + 1 < size && p[i + 1] == '>') {
+                    empty = true;
+                    ++i;
+                    break;
+                }
+                if (p[i] == '\n') ++line;
+                if (p[i] != '=') {
+                    ++i;
+                    continue;
+                }
+                if (++attributes > maxAttributes) return {TextCheck::tooManyAttributes, tagLine};
+                ++i;
+                while (i < size && isXmlSpace(p[i])) {
+                    if (p[i] == '\n') ++line;
+                    ++i;
+                }
+                if (i < size && (p[i] == '"' || p[i] == '\'')) {
+                    char quote = p[i++];
+                    for (; i < size && p[i] != quote; ++i) {
+                        if (p[i] == '\n')
+                            ++line;
+                        else if (p[i] == '&' && !startsReference(text, i))
+                            edits.push_back({i, i, -1});
+                    }
+                    if (i < size) ++i;
+                }
+            }
+            if (i < size) ++i;
+            if (!empty) {
+                open.push_back(int32_t(mixed.size()));
+                mixed.push_back(0);
+                if (int32_t(open.size()) > maxNestingDepth) return {TextCheck::nestedTooDeeply, tagLine};
+            }
+        } else {
+            ++i;
+            skipPast(">");
+        }
+    }
+
+    static const char keptSpaceOpen[] = {'<', '!', '[', 'C', 'D', 'A', 'T', 'A', '[', keptSpaceMark, '\0'};
+    size_t extra = 0;
+    for (const Edit& edit : edits) {
+        if (edit.element < 0)
+            extra += 4;
+        else if (mixed[size_t(edit.element)])
+            extra += std::strlen(keptSpaceOpen) + 3;
+    }
+    if (extra == 0) return {};
+    std::string out;
+    out.reserve(size + extra);
+    size_t from = 0;
+    for (const Edit& edit : edits) {
+        if (edit.element < 0) {
+            out.append(text, from, edit.at + 1 - from);
+            out.append("amp;");
+            from = edit.at + 1;
+        } else if (mixed[size_t(edit.element)]) {
+            out.append(text, from, edit.at - from);
+            out.append(keptSpaceOpen);
+            out.append(text, edit.at, edit.end - edit.at);
+            out.append("]]>");
+            from = edit.end;
+        }
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+    return {};
 }
 
 }  // namespace vexa::tinyxml

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+
+#include <tinyxml.h>
 
 #include "framework/core/CharEncoding.h"
 #include "framework/core/Errors.h"
@@ -132,12 +135,22 @@ int32_t nodeTypeOf(const TiXmlNode& node) {
         case TiXmlNode::TINYXML_COMMENT:
             return xmlNodeComment;
         case TiXmlNode::TINYXML_TEXT:
-            return node.ToText()->CDATA() ? xmlNodeCDATA : xmlNodeText;
+            // Kept space comes as CDATA, and is text.
+            return node.ToText()->CDATA() && node.ValueStr().rfind(tinyxml::keptSpaceMark, 0) != 0 ? xmlNodeCDATA
+                                                                                                    : xmlNodeText;
         case TiXmlNode::TINYXML_DECLARATION:
             return xmlNodeDeclaration;
         default:
             return xmlNodeOther;
     }
+}
+
+// The UTF-8 bytes of a text: the string's own when it holds UTF-8.
+std::string_view utf8Of(const String& text, std::string& holder) {
+    if (text->isType(CUTF8CharEncoding::typeCode))
+        return {static_cast<const char*>(text->getData()), size_t(text->getByteLength())};
+    holder = text.toUTF8();
+    return holder;
 }
 
 // A comment's terminator inside its text would end it early and turn the
@@ -166,7 +179,7 @@ bool isWritable(uint32_t c, CXmlDocument::CXmlPrinter::ECharacterRange range) {
 
 // The code point of the UTF-8 sequence at `at` and its length; an invalid
 // sequence is taken as one byte standing for itself.
-uint32_t decodeUTF8At(const std::string& text, size_t at, size_t& length) {
+uint32_t decodeUTF8At(std::string_view text, size_t at, size_t& length) {
     auto lead = static_cast<unsigned char>(text[at]);
     length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (length == 1 || at + length > text.size()) {
@@ -197,10 +210,21 @@ void appendHexReference(std::string& out, uint32_t c, const char* format) {
 
 CXmlDocument::CXmlPrinter::CXmlPrinter(ECharacterRange range) : range(range) {}
 
-void CXmlDocument::CXmlPrinter::escape(const std::string& text, std::string& out, bool keepLineControls,
+void CXmlDocument::CXmlPrinter::escape(std::string_view text, std::string& out, bool keepLineControls,
                                        ECharacterRange range) {
+    size_t plain = 0;
+    auto flush = [&](size_t i) {
+        if (i > plain) out.append(text.data() + plain, i - plain);
+    };
     for (size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
+        // Most of a text needs no escape and is copied in runs.
+        if (c >= 0x80 ? range == rangeUnicode
+                      : c >= 32 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') {
+            ++i;
+            continue;
+        }
+        flush(i);
         switch (c) {
             case '&':
                 out.append("&amp;");
@@ -223,25 +247,26 @@ void CXmlDocument::CXmlPrinter::escape(const std::string& text, std::string& out
                         out.push_back(char(c));
                     else
                         appendHexReference(out, c, "&#x%02X;");
-                } else if (c < 0x80 || range == rangeUnicode) {
-                    out.push_back(char(c));
                 } else {
                     size_t length;
                     uint32_t code = decodeUTF8At(text, i, length);
                     if (isWritable(code, range))
-                        out.append(text, i, length);
+                        out.append(text.data() + i, length);
                     else
                         appendHexReference(out, code, "&#x%X;");
                     i += length;
+                    plain = i;
                     continue;
                 }
                 break;
         }
         ++i;
+        plain = i;
     }
+    flush(text.size());
 }
 
-bool CXmlDocument::CXmlPrinter::appendRaw(const std::string& text) {
+bool CXmlDocument::CXmlPrinter::appendRaw(std::string_view text) {
     if (range != rangeUnicode) {
         for (size_t i = 0; i < text.size();) {
             size_t length;
@@ -261,71 +286,17 @@ void CXmlDocument::CXmlPrinter::doIndent() {
     for (int32_t i = 0; i < depth; ++i) buffer.append(indent);
 }
 
-bool CXmlDocument::CXmlPrinter::VisitEnter(const TiXmlDocument&) {
-    return true;
+void CXmlDocument::CXmlPrinter::endLine(bool inLine) {
+    if (!inLine) buffer.append(lineBreak);
 }
 
-bool CXmlDocument::CXmlPrinter::VisitExit(const TiXmlDocument&) {
-    return unwritable == 0;
-}
-
-bool CXmlDocument::CXmlPrinter::VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) {
-    if (unwritable) return false;
-    doIndent();
-    buffer.push_back('<');
-    if (!appendRaw(element.ValueStr())) return false;
-    for (const TiXmlAttribute* attribute = firstAttribute; attribute; attribute = attribute->Next()) {
-        buffer.push_back(' ');
-        const std::string& name = attribute->NameTStr();
-        size_t mark = buffer.size();
-        if (!appendRaw(name)) return false;
-        buffer.resize(mark);
-        escape(name, buffer, false, range);
-        const std::string& value = attribute->ValueStr();
-        char quote = value.find('"') == std::string::npos ? '"' : '\'';
-        buffer.push_back('=');
-        buffer.push_back(quote);
-        escape(value, buffer, false, range);
-        buffer.push_back(quote);
-    }
-    const TiXmlNode* first = element.FirstChild();
-    if (!first) {
-        buffer.append(" />");
-        buffer.append(lineBreak);
-    } else {
-        buffer.push_back('>');
-        if (first->ToText() && element.LastChild() == first && !first->ToText()->CDATA())
-            simpleTextPrint = true;
-        else
-            buffer.append(lineBreak);
-    }
-    ++depth;
-    return true;
-}
-
-bool CXmlDocument::CXmlPrinter::VisitExit(const TiXmlElement& element) {
-    if (unwritable) return false;
-    --depth;
-    if (!element.FirstChild()) return true;
-    if (simpleTextPrint)
-        simpleTextPrint = false;
-    else
-        doIndent();
-    buffer.append("</");
-    buffer.append(element.ValueStr());
-    buffer.push_back('>');
-    buffer.append(lineBreak);
-    return true;
-}
-
-bool CXmlDocument::CXmlPrinter::Visit(const TiXmlDeclaration& declaration) {
-    if (unwritable) return false;
+bool CXmlDocument::CXmlPrinter::printDeclaration(const std::string& version, const std::string& encoding) {
     doIndent();
     buffer.append("<?xml ");
     // Escaped like any attribute, so that a stray quote or "&" in a value
     // read from a damaged file cannot make the written file unreadable.
-    auto attribute = [&](const char* name, const char* value) {
-        if (!value || !*value) return true;
+    auto attribute = [&](const char* name, const std::string& value) {
+        if (value.empty()) return true;
         buffer.append(name);
         buffer.append("=\"");
         size_t mark = buffer.size();
@@ -335,56 +306,152 @@ bool CXmlDocument::CXmlPrinter::Visit(const TiXmlDeclaration& declaration) {
         buffer.append("\" ");
         return true;
     };
-    if (!attribute("version", declaration.Version()) || !attribute("encoding", declaration.Encoding()) ||
-        !attribute("standalone", declaration.Standalone()))
-        return false;
+    if (!attribute("version", version) || !attribute("encoding", encoding)) return false;
     buffer.append("?>");
     buffer.append(lineBreak);
     return true;
 }
 
-bool CXmlDocument::CXmlPrinter::Visit(const TiXmlText& text) {
-    if (unwritable) return false;
-    if (text.CDATA()) {
-        doIndent();
-        buffer.append("<![CDATA[");
-        if (!appendRaw(text.ValueStr())) return false;
-        buffer.append("]]>");
-        buffer.append(lineBreak);
-    } else if (simpleTextPrint) {
-        escape(text.ValueStr(), buffer, ownTextEscaping, range);
-    } else {
-        doIndent();
-        escape(text.ValueStr(), buffer, false, range);
-        buffer.append(lineBreak);
+int32_t CXmlDocument::CXmlPrinter::printedType(const CXmlNode& node) {
+    if (node.type != xmlNodeCDATA) return node.type;
+    std::string holder;
+    return utf8Of(node.value, holder).find("]]>") == std::string_view::npos ? xmlNodeCDATA : xmlNodeText;
+}
+
+bool CXmlDocument::CXmlPrinter::printNode(const CXmlNode& node) {
+    return print(node, false);
+}
+
+bool CXmlDocument::CXmlPrinter::print(const CXmlNode& node, bool inLine) {
+    std::string holder;
+    std::string_view value = utf8Of(node.value, holder);
+    int32_t type = printedType(node);
+    if (!inLine) doIndent();
+    switch (type) {
+        case xmlNodeElement: {
+            buffer.push_back('<');
+            if (!appendRaw(value)) return false;
+            if (node.properties) {
+                int32_t count = node.properties->getCount();
+                for (int32_t i = 0; i < count; ++i) {
+                    auto* property = interfaceCast<CXmlProperty>(node.properties->get(i));
+                    if (!property) continue;
+                    std::string nameHolder, valueHolder;
+                    String name = property->getName();
+                    String text = property->getValue();
+                    std::string_view nameBytes = utf8Of(name, nameHolder);
+                    std::string_view textBytes = utf8Of(text, valueHolder);
+                    buffer.push_back(' ');
+                    size_t mark = buffer.size();
+                    if (!appendRaw(nameBytes)) return false;
+                    buffer.resize(mark);
+                    escape(nameBytes, buffer, false, range);
+                    char quote = textBytes.find('"') == std::string_view::npos ? '"' : '\'';
+                    buffer.push_back('=');
+                    buffer.push_back(quote);
+                    escape(textBytes, buffer, false, range);
+                    buffer.push_back(quote);
+                }
+            }
+            if (node.children.empty()) {
+                buffer.append(" />");
+                endLine(inLine);
+                return true;
+            }
+            buffer.push_back('>');
+            bool childrenInLine = inLine;
+            for (const P<CXmlNode>& child : node.children)
+                if (printedType(*child) == xmlNodeText) childrenInLine = true;
+            if (!childrenInLine) buffer.append(lineBreak);
+            ++depth;
+            for (const P<CXmlNode>& child : node.children)
+                if (!print(*child, childrenInLine)) return false;
+            --depth;
+            if (!childrenInLine) doIndent();
+            buffer.append("</");
+            buffer.append(value);
+            buffer.push_back('>');
+            endLine(inLine);
+            return true;
+        }
+        case xmlNodeText:
+            escape(value, buffer, inLine && ownTextEscaping, range);
+            endLine(inLine);
+            return true;
+        case xmlNodeCDATA:
+            buffer.append("<![CDATA[");
+            if (!appendRaw(value)) return false;
+            buffer.append("]]>");
+            endLine(inLine);
+            return true;
+        case xmlNodeComment:
+            buffer.append("<!--");
+            if (!appendRaw(defuseComment(std::string(value)))) return false;
+            buffer.append("-->");
+            endLine(inLine);
+            return true;
+        case xmlNodeOther:
+            // Markup kept from a loaded file (a processing instruction inside
+            // the root, say) is written back as it was read.
+            buffer.push_back('<');
+            if (!appendRaw(value)) return false;
+            buffer.push_back('>');
+            endLine(inLine);
+            return true;
+        default:
+            throw CError(String("unknown CxmlNode Type"), String());
     }
-    return true;
-}
-
-bool CXmlDocument::CXmlPrinter::Visit(const TiXmlComment& comment) {
-    if (unwritable) return false;
-    doIndent();
-    buffer.append("<!--");
-    if (!appendRaw(defuseComment(comment.ValueStr()))) return false;
-    buffer.append("-->");
-    buffer.append(lineBreak);
-    return true;
-}
-
-bool CXmlDocument::CXmlPrinter::Visit(const TiXmlUnknown& unknown) {
-    if (unwritable) return false;
-    doIndent();
-    buffer.push_back('<');
-    if (!appendRaw(unknown.ValueStr())) return false;
-    buffer.push_back('>');
-    buffer.append(lineBreak);
-    return true;
 }
 
 // ---- document ----------------------------------------------------------------
 
 CXmlDocument::CXmlDocument(const String& encoding, const String& version)
     : CXmlNode(nullptr, xmlNodeDocument, String()), indent(String("\t")), encoding(encoding), version(version) {}
+
+// Builds our nodes from TinyXML's tree. Names repeat throughout a file, so
+// each distinct name is made once and shared.
+class CXmlDocument::CTreeCopy {
+public:
+    P<CXmlNode> node(const TiXmlNode& source, CXmlNode* parent) {
+        int32_t type = nodeTypeOf(source);
+        const std::string& value = source.ValueStr();
+        String text;
+        if (type == xmlNodeElement)
+            text = name(value);
+        else if (type == xmlNodeText && source.ToText()->CDATA())
+            text = String::fromUTF8(std::string_view(value).substr(1));
+        else
+            text = String::fromUTF8(value);
+        P<CXmlNode> node = makeObject<CXmlNode>(parent, type, text, source.Row(), source.Column());
+        if (const TiXmlElement* element = source.ToElement()) {
+            if (element->FirstAttribute()) {
+                node->properties = makeObject<CArray>();
+                for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+                     attribute = attribute->Next())
+                    node->properties->add(
+                        makeObject<CXmlProperty>(name(attribute->NameTStr()), String::fromUTF8(attribute->ValueStr()))
+                            .get());
+            }
+            size_t count = 0;
+            for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling()) ++count;
+            node->children.reserve(count);
+            for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling())
+                node->children.push_back(this->node(*child, node.get()));
+        }
+        return node;
+    }
+
+private:
+    String name(const std::string& text) {
+        auto found = names.find(text);
+        if (found != names.end()) return found->second;
+        String made = String::fromUTF8(text);
+        names.emplace(text, made);
+        return made;
+    }
+
+    std::unordered_map<std::string, String> names;
+};
 
 void CXmlDocument::load(IURI* uri) {
     P<IInStream> stream = openInStream(uri, streamShareRead);
@@ -423,35 +490,51 @@ void CXmlDocument::load(IInStream* stream) {
                 break;
         }
     }
-    std::string utf8 = decodeText(data, bytes.size(), fallback).toUTF8();
-    bytes.clear();
-    bytes.shrink_to_fit();
+    EBOMType bom = detectBOMType(data, bytes.size());
+    std::string utf8;
+    if (fallback == textEncodingUTF8 && (bom == bomNone || bom == bomUTF8)) {
+        // UTF-8 already: the bytes are parsed as they are.
+        if (bom == bomUTF8) bytes.erase(0, 3);
+        utf8.swap(bytes);
+    } else {
+        utf8 = decodeText(data, bytes.size(), fallback).toUTF8();
+        std::string().swap(bytes);
+    }
     if (!isValidUTF8(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()))
         utf8 = tinyxml::withCodePageFallback(utf8);
     tinyxml::blankDocumentType(utf8);
 
-    if (int32_t line = tinyxml::lineOfExcessNesting(utf8.data(), utf8.size(), tinyxml::maxNestingDepth)) {
+    tinyxml::TextCheck check = tinyxml::prepareForParse(utf8);
+    if (check.problem == tinyxml::TextCheck::nestedTooDeeply) {
         CStringFormat description(localize(String("vexa.CXmlDocument.NestedTooDeeply"),
                                            String("Elements are nested more than %d levels deep.")));
         description.doInt(tinyxml::maxNestingDepth, true);
-        throwParseError(uri.get(), line, description.getResult());
+        throwParseError(uri.get(), check.line, description.getResult());
+    }
+    if (check.problem == tinyxml::TextCheck::tooManyAttributes) {
+        CStringFormat description(localize(String("vexa.CXmlDocument.TooManyAttributes"),
+                                           String("An element has more than %d attributes.")));
+        description.doInt(tinyxml::maxAttributes, true);
+        throwParseError(uri.get(), check.line, description.getResult());
     }
 
     TiXmlDocument parsed(uri ? uri->toASCIIString().toUTF8() : std::string());
-    std::unique_lock settings(tinyxml::settingsMutex());
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    // The text is UTF-8 by now whatever the file was, so TinyXML must not
-    // switch to its byte-wise reading when the declaration names another
-    // encoding.
-    parsed.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    settings.unlock();
+    {
+        tinyxml::WhiteSpaceSetting keepSpace(false);
+        // The text is UTF-8 by now whatever the file was, so TinyXML must not
+        // switch to its byte-wise reading when the declaration names another
+        // encoding.
+        parsed.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    }
+    std::string().swap(utf8);
     if (parsed.Error()) throwParseError(uri.get(), parsed.ErrorRow(), String::fromUTF8(parsed.ErrorDesc()));
     const TiXmlElement* rootElement = parsed.RootElement();
     if (!rootElement)
         throwParseError(uri.get(), 0,
                         localize(String("vexa.CXmlDocument.NoRootElement"), String("The document has no element.")));
 
-    P<CXmlNode> loaded = copyNode(*rootElement, nullptr);
+    CTreeCopy copy;
+    P<CXmlNode> loaded = copy.node(*rootElement, nullptr);
     if (const TiXmlNode* first = parsed.FirstChild(); first && first->ToDeclaration()) {
         const TiXmlDeclaration* declaration = first->ToDeclaration();
         encoding = String::fromUTF8(declaration->Encoding());
@@ -460,67 +543,9 @@ void CXmlDocument::load(IInStream* stream) {
     root = loaded;
 }
 
-P<CXmlNode> CXmlDocument::copyNode(const TiXmlNode& source, CXmlNode* parent) {
-    P<CXmlNode> node = makeObject<CXmlNode>(parent, nodeTypeOf(source), String::fromUTF8(source.ValueStr()),
-                                            source.Row(), source.Column());
-    if (const TiXmlElement* element = source.ToElement(); element && element->FirstAttribute()) {
-        node->properties = makeObject<CArray>();
-        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
-            node->properties->add(
-                createXmlProperty(String::fromUTF8(attribute->NameTStr()), String::fromUTF8(attribute->ValueStr()))
-                    .get());
-    }
-    for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling())
-        node->children.push_back(copyNode(*child, node.get()));
-    return node;
-}
-
-void CXmlDocument::convertNode(const CXmlNode& source, TiXmlNode& target) {
-    switch (source.type) {
-        case xmlNodeElement: {
-            auto* element = new TiXmlElement(source.value.toUTF8());
-            target.LinkEndChild(element);
-            if (source.properties) {
-                int32_t count = source.properties->getCount();
-                for (int32_t i = 0; i < count; ++i)
-                    if (auto* property = interfaceCast<CXmlProperty>(source.properties->get(i)))
-                        element->SetAttribute(property->getName().toUTF8(), property->getValue().toUTF8());
-            }
-            for (const P<CXmlNode>& child : source.children) convertNode(*child, *element);
-            break;
-        }
-        case xmlNodeText:
-        case xmlNodeCDATA: {
-            std::string value = source.getText().toUTF8();
-            auto* text = new TiXmlText(value);
-            // A CDATA section cannot hold its own terminator; such text is
-            // written as escaped text instead, which reads back whole.
-            text->SetCDATA(source.type == xmlNodeCDATA && value.find("]]>") == std::string::npos);
-            target.LinkEndChild(text);
-            break;
-        }
-        case xmlNodeComment: {
-            auto* comment = new TiXmlComment();
-            comment->SetValue(source.getText().toUTF8());
-            target.LinkEndChild(comment);
-            break;
-        }
-        case xmlNodeOther: {
-            // Markup kept from a loaded file (a processing instruction inside the
-            // root, say) is written back as it was read.
-            auto* other = new TiXmlUnknown();
-            other->SetValue(source.value.toUTF8());
-            target.LinkEndChild(other);
-            break;
-        }
-        default:
-            throw CError(String("unknown CxmlNode Type"), String());
-    }
-}
-
 void CXmlDocument::save(IURI* uri) {
     int32_t bomType;
-    String text = print(bomType);
+    std::string text = print(bomType);
     // Opened only once the text is complete: opening replaces the file, and a
     // document that cannot be printed must leave it as it was.
     P<IOutStream> stream = openOutStream(uri, streamShareNone, streamCreateAlways, false);
@@ -530,11 +555,11 @@ void CXmlDocument::save(IURI* uri) {
 void CXmlDocument::save(IOutStream* stream) {
     if (!stream) throw CInvalidArgError(String("stream"), String("CXmlDocument::save"), this);
     int32_t bomType;
-    String text = print(bomType);
+    std::string text = print(bomType);
     write(stream, text, bomType);
 }
 
-String CXmlDocument::print(int32_t& bomType) const {
+std::string CXmlDocument::print(int32_t& bomType) const {
     if (!root) throw CInvalidObjectStateError(String("the XML document has no root node"), nullptr, &typeid(*this));
     std::string name = encoding.toUTF8();
     bomType = -1;
@@ -564,17 +589,11 @@ String CXmlDocument::print(int32_t& bomType) const {
             break;
     }
 
-    TiXmlDocument document;
-    std::lock_guard settings(tinyxml::settingsMutex());
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    document.LinkEndChild(new TiXmlDeclaration(version.toUTF8(), name, std::string()));
-    convertNode(*root, document);
-
     CXmlPrinter printer(range);
     printer.setIndent(indent.toUTF8());
     printer.setLineBreak("\n");
     printer.setOwnTextEscaping(true);
-    document.Accept(&printer);
+    if (printer.printDeclaration(version.toUTF8(), name)) printer.printNode(*root);
     if (uint32_t c = printer.getUnwritableCharacter()) {
         char code[16];
         std::snprintf(code, sizeof code, "%04X", c);
@@ -584,13 +603,24 @@ String CXmlDocument::print(int32_t& bomType) const {
                          .replace(String("%ENCODING%"), encoding),
                      String(null));
     }
-    return String::fromUTF8(printer.getResult());
+    return printer.takeResult();
 }
 
-void CXmlDocument::write(IOutStream* stream, const String& text, int32_t bomType) {
+void CXmlDocument::write(IOutStream* stream, const std::string& utf8, int32_t bomType) {
+    if (bomType == -1 || bomType == bomUTF8) {
+        // Written as printed: no second copy of a large file's text.
+        if (bomType == bomUTF8) stream->write("\xEF\xBB\xBF", 3);
+        for (size_t at = 0; at < utf8.size();) {
+            auto n = int32_t(std::min<size_t>(utf8.size() - at, size_t(1) << 30));
+            stream->write(utf8.data() + at, n);
+            at += size_t(n);
+        }
+        stream->flush();
+        return;
+    }
     P<CTextFileWriter> writer = makeObject<CTextFileWriter>(stream, true);
-    if (bomType >= 0) writer->setBOMType(bomType);
-    writer->write(text);
+    writer->setBOMType(bomType);
+    writer->write(String::fromUTF8(utf8));
 }
 
 }  // namespace vexa

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 #include <string>
-
-#include <tinyxml.h>
+#include <string_view>
 
 #include "framework/services/Stream.h"
 #include "framework/services/XmlNode.h"
@@ -18,14 +17,15 @@ class IURI;
 
 class CXmlDocument : public CXmlNode {
 public:
-    // TinyXML's layout: an element per line, indented per level, a lone text
-    // child on its element's line, an empty element as "<name />". Its own
-    // escaping differs from TinyXML's in two ways: every "&" is escaped, so
-    // that a text which happens to read "&#x41;" comes back as written and not
-    // as "A"; and characters the target encoding lacks are written as
-    // character references (in a name, comment or CDATA section, where XML has
-    // no such escape, they stop the printing instead).
-    class CXmlPrinter : public TiXmlVisitor {
+    // An element per line, indented per level, an empty element as
+    // "<name />". An element with text among its children is written on one
+    // line with everything inside it, so that its text keeps exactly what it
+    // holds. Every "&" is escaped, so that a text which happens to read
+    // "&#x41;" comes back as written and not as "A"; characters the target
+    // encoding lacks are written as character references (in a name, comment
+    // or CDATA section, where XML has no such escape, they stop the printing
+    // instead).
+    class CXmlPrinter {
     public:
         enum ECharacterRange : int32_t {
             rangeUnicode = 0,
@@ -39,37 +39,38 @@ public:
 
         void setIndent(const std::string& text) { indent = text; }
         void setLineBreak(const std::string& text) { lineBreak = text; }
-        // The text of an element's only child keeps TAB, LF and CR as they are.
+        // Text written on its element's line keeps TAB, LF and CR as they are.
         void setOwnTextEscaping(bool on) { ownTextEscaping = on; }
+        void reserve(size_t bytes) { buffer.reserve(bytes); }
         const std::string& getResult() const { return buffer; }
+        std::string takeResult() { return std::move(buffer); }
         // The first character that could not be written, 0 when there was none.
         uint32_t getUnwritableCharacter() const { return unwritable; }
 
-        bool VisitEnter(const TiXmlDocument& document) override;
-        bool VisitExit(const TiXmlDocument& document) override;
-        bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) override;
-        bool VisitExit(const TiXmlElement& element) override;
-        bool Visit(const TiXmlDeclaration& declaration) override;
-        bool Visit(const TiXmlText& text) override;
-        bool Visit(const TiXmlComment& comment) override;
-        bool Visit(const TiXmlUnknown& unknown) override;
+        // False when a character could not be written.
+        bool printDeclaration(const std::string& version, const std::string& encoding);
+        // Raises an error for a node of a kind a file cannot hold.
+        bool printNode(const CXmlNode& node);
 
         // Markup characters as entities, other control characters as "&#x%02X;"
         // (TAB, LF and CR too unless kept), characters beyond the range as
         // references.
-        static void escape(const std::string& text, std::string& out, bool keepLineControls, ECharacterRange range);
+        static void escape(std::string_view text, std::string& out, bool keepLineControls, ECharacterRange range);
 
     private:
+        bool print(const CXmlNode& node, bool inLine);
+        // CDATA that holds its own terminator is written as text.
+        static int32_t printedType(const CXmlNode& node);
         void doIndent();
+        void endLine(bool inLine);
         // Copies text that XML cannot escape; false when a character is beyond the range.
-        bool appendRaw(const std::string& text);
+        bool appendRaw(std::string_view text);
 
         ECharacterRange range;
         std::string buffer;
         std::string indent = "    ";
         std::string lineBreak = "\n";
         int32_t depth = 0;
-        bool simpleTextPrint = false;
         bool ownTextEscaping = false;
         uint32_t unwritable = 0;
     };
@@ -93,12 +94,11 @@ public:
     virtual void setRootNode(CXmlNode* node) { root = node; }
 
 private:
-    // The whole file's text, and the mark to write before it (-1: the
-    // writer's default, UTF-8 without a mark).
-    String print(int32_t& bomType) const;
-    static void write(IOutStream* stream, const String& text, int32_t bomType);
-    static P<CXmlNode> copyNode(const TiXmlNode& source, CXmlNode* parent);
-    static void convertNode(const CXmlNode& source, TiXmlNode& target);
+    // The whole file's text in UTF-8, and the mark to write before it (-1:
+    // the writer's default, UTF-8 without a mark).
+    std::string print(int32_t& bomType) const;
+    class CTreeCopy;
+    static void write(IOutStream* stream, const std::string& utf8, int32_t bomType);
 
     P<CXmlNode> root;
     String indent;

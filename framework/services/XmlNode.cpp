@@ -1,6 +1,7 @@
 #include "framework/services/XmlNode.h"
 
 #include <charconv>
+#include <limits>
 
 #include "framework/core/Exception.h"
 #include "framework/core/Number.h"
@@ -51,8 +52,14 @@ double CXmlProperty::getDouble(double defaultValue) const {
     try {
         return parseDouble(value);
     } catch (const CException&) {
-        return defaultValue;
     }
+    // setDouble writes infinities as "inf" and "-inf", which the number
+    // grammar has no form for.
+    for (const char16_t* infinity : {u"inf", u"+inf", u"infinity", u"+infinity"})
+        if (value->compareIgnoreCase(infinity, 0) == 0) return std::numeric_limits<double>::infinity();
+    for (const char16_t* infinity : {u"-inf", u"-infinity"})
+        if (value->compareIgnoreCase(infinity, 0) == 0) return -std::numeric_limits<double>::infinity();
+    return defaultValue;
 }
 
 bool CXmlProperty::getBool(bool defaultValue) const {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/core/Errors.h"
 #include "framework/core/URIErrors.h"
+#include "framework/services/TinyXmlInput.h"
 #include "framework/services/XmlDocument.h"
 #include "framework/services/tests/ByteStreamSupport.h"
 #include "framework/services/tests/TempFolder.h"
@@ -410,4 +414,84 @@ TEST(XmlDocument, LoadAndSaveByURI) {
     } catch (const CParseError& error) {
         EXPECT_EQ(error.getMessage().toUTF8().rfind("XML Parse Error in file 'bad.xml', line 3.", 0), 0u);
     }
+}
+
+// Text beside child elements keeps exactly what it holds through load, save
+// and load; only elements without text children are laid out.
+TEST(XmlDocument, MixedContentSurvivesSaveAndLoad) {
+    struct Row {
+        std::string text;
+        std::string tree;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"<p>Click <b>here</b> to go on.</p>", "1:p\n 4:Click \n 1:b\n  4:here\n 4: to go on.\n"},
+             {"<p>Click <b>here</b> <i>now</i>.</p>", "1:p\n 4:Click \n 1:b\n  4:here\n 4: \n 1:i\n  4:now\n 4:.\n"},
+             {"<doc>\n\t<p>a <b>x</b>\n</p>\n\t<q>\n\t\t<b>y</b>\n\t</q>\n</doc>",
+              "1:doc\n 1:p\n  4:a \n  1:b\n   4:x\n  4:\n\n 1:q\n  1:b\n   4:y\n"},
+             {"<p>see <s><i>x</i> <b>y</b></s> end</p>", "1:p\n 4:see \n 1:s\n  1:i\n   4:x\n  1:b\n   4:y\n 4: end\n"},
+         }) {
+        SCOPED_TRACE(row.text);
+        P<CXmlDocument> first = loaded(row.text);
+        EXPECT_EQ(describe(first->getRootNode().get()), row.tree);
+        std::string once = saved(first.get());
+        P<CXmlDocument> second = loaded(once);
+        EXPECT_EQ(describe(second->getRootNode().get()), row.tree);
+        EXPECT_EQ(saved(second.get()), once);
+    }
+}
+
+// An "&" that starts no reference is kept as written, in text and in values;
+// markup that holds raw text is left alone.
+TEST(XmlDocument, StrayAmpersandsAreKept) {
+    struct Row {
+        std::string text;
+        std::string value;
+        std::string property;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"<a v=\"x & y\">Tom & Jerry</a>", "Tom & Jerry", "x & y"},
+             {"<a v='&nbsp;'>&nbsp;&</a>", "&nbsp;&", "&nbsp;"},
+             {"<a v=\"&#X41;&#;\">&amp;&#65;&#x42;&lt;&#x;</a>", "&AB<&#x;", "&#X41;&#;"},
+             {"<a v=\"&quot;\"><![CDATA[&amp; & &]]></a>", "&amp; & &", "\""},
+         }) {
+        SCOPED_TRACE(row.text);
+        P<CXmlNode> root = loaded(row.text)->getRootNode();
+        EXPECT_EQ(root->getChildText().toUTF8(), row.value);
+        EXPECT_EQ(root->getPropertyString(String("v"), String()).toUTF8(), row.property);
+        P<CXmlNode> back = loaded(saved(loaded(row.text).get()))->getRootNode();
+        EXPECT_EQ(back->getChildText().toUTF8(), row.value);
+    }
+}
+
+// TinyXML compares each attribute with the earlier ones of its element; a
+// hostile element with tens of thousands of them is refused at once.
+TEST(XmlDocument, AttributesPerElementAreLimited) {
+    auto element = [](int count) {
+        std::string text = "<r>\n<e";
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return text + "/></r>";
+    };
+    P<CXmlNode> e = loaded(element(1000))->getRootNode()->getFirstChild();
+    EXPECT_EQ(e->getPropertyString(String("a999"), String()).toUTF8(), "999");
+    EXPECT_EQ(parseErrorOf(element(1001)), "XML Parse Error, line 2.\n\nAn element has more than 1000 attributes.");
+    EXPECT_EQ(parseErrorOf(element(50000)), "XML Parse Error, line 2.\n\nAn element has more than 1000 attributes.");
+}
+
+// Loads that want the same white-space setting run side by side; one that
+// wants the other setting waits until they are done.
+TEST(XmlDocument, LoadsDoNotWaitForEachOther) {
+    auto held = std::make_unique<tinyxml::WhiteSpaceSetting>(false);
+    std::future<std::string> load =
+        std::async(std::launch::async, [] { return loaded("<a> b </a>")->getRootNode()->getChildText().toUTF8(); });
+    ASSERT_EQ(load.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(load.get(), " b ");
+
+    std::future<bool> other = std::async(std::launch::async, [] {
+        tinyxml::WhiteSpaceSetting condensing(true);
+        return TiXmlBase::IsWhiteSpaceCondensed();
+    });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    EXPECT_FALSE(TiXmlBase::IsWhiteSpaceCondensed());
+    held.reset();
+    EXPECT_TRUE(other.get());
 }

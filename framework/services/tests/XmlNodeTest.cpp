@@ -133,7 +133,9 @@ TEST(XmlNode, SettersWriteTextThatReadsBack) {
         const char* text;
     };
     for (const Row& row : {Row{0.1, "0.1"}, Row{1.0 / 3, "0.3333333333333333"}, Row{1e21, "1e+21"},
-                           Row{-2.5e-7, "-2.5e-07"}, Row{12345678.0, "12345678"}}) {
+                           Row{-2.5e-7, "-2.5e-07"}, Row{12345678.0, "12345678"},
+                           Row{std::numeric_limits<double>::infinity(), "inf"},
+                           Row{-std::numeric_limits<double>::infinity(), "-inf"}}) {
         node->setProperty(String("d"), row.value);
         EXPECT_EQ(node->getPropertyString(String("d"), String()).toUTF8(), row.text);
         EXPECT_EQ(node->getPropertyDouble(String("d"), 0), row.value);
