@@ -36,8 +36,10 @@ vexa::P<vexa::IURI> parseLocation(const vexa::String& value, bool folder) {
     return uri;
 }
 
+// A "file" URI naming a host is a share on another computer.
 bool isLocalAbsolute(vexa::IURI* uri) {
-    return uri && !uri->isRelative() && uri->isScheme(vexa::String("file"));
+    return uri && !uri->isRelative() && uri->isScheme(vexa::String("file")) &&
+           (!uri->hasHost() || uri->getHost()->isEmpty());
 }
 
 bool isLanguageFileExtension(vexa::IURI* file) {

@@ -4,6 +4,7 @@
 #include "formats/core/LanguageFileHelpers.h"
 #include "formats/pvproj/PVFilters.h"
 #include "formats/pvproj/PVProjExceptions.h"
+#include "framework/core/Errors.h"
 #include "framework/services/StreamManager.h"
 #include "framework/win32/SafeSave.h"
 #include "wxutil/src/wxutil/WxString.h"
@@ -231,6 +232,8 @@ int32_t CPVProject::getTranslationCount() {
 }
 
 vexa::P<core::ITranslation> CPVProject::getTranslationAt(int32_t index) {
+    if (index < 0 || index >= getTranslationCount())
+        throw vexa::CInvalidArgError(vexa::String("index"), vexa::String("CPVProject::getTranslationAt"));
     const auto position = size_t(index);
     if (position < mergedTranslations.size()) return mergedTranslations[position];
     return ownTranslations[position - mergedTranslations.size()];

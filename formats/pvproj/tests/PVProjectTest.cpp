@@ -136,7 +136,7 @@ TEST_F(PVProject, EditedProjectsSaveAndReopenWithEveryKeptField) {
          [](core::IProject& p) {
              vexa::P<core::ITranslation> own = p.getTranslationAt(5);
              own->setTranslation(u"  \n\t ");
-             own->setComment(u"line 1\nline 2 \U0001F600 <&>\"'");
+             own->setComment(u"line 1\nline 2\r\U0001F600 <&>\"'\tend");
              own->setDefaultText(u" leading and trailing ");
              own->setVisible(false);
              p.getTranslationAt(6)->setRevisit(false);
@@ -254,6 +254,10 @@ TEST_F(PVProject, DamagedFilesEndWithTheirOwnErrorAndChangeNothing) {
         {"Windows drive folder",
          "<component working_dir=\"C:\\Products\\Tool\" include_source_language_filename=\"lang\\a-en-US.tlang\" "
          "include_target_language_filename=\"lang\\a-de-DE.tlang\"/>",
+         "pvversion=\"7\"", "is not a file on this computer"},
+        {"folder on another computer",
+         "<component working_dir=\"file://server/share/\" include_source_language_filename=\"a-en-US.tlang\" "
+         "include_target_language_filename=\"a-de-DE.tlang\"/>",
          "pvversion=\"7\"", "is not a file on this computer"},
         {"folder on another scheme",
          "<component working_dir=\"http://example.org/\" include_source_language_filename=\"a-en-US.tlang\" "
