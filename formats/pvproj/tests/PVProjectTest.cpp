@@ -190,6 +190,47 @@ TEST_F(PVProject, EditedProjectsSaveAndReopenWithEveryKeptField) {
     }
 }
 
+TEST_F(PVProject, ProjectBuiltFromComponentsSavesTheirLocationsRelativeToTheWorkingFolder) {
+    writeLanguageFiles();
+    vexa::P<CPVProject> project = newPVProject();
+    project->setTargetLanguage(orv_lang::CLanguageID(vexa::String("de-DE"), orv_lang::ByLanguageTag));
+    const fs::path source = folder / "lang" / "a-en-US.tlang";
+    const fs::path target = folder / "lang" / "a-de-DE.tlang";
+    vexa::P<core::IProject> merged = core::openMergedTranslation(
+        vexa::String::fromUTF8(source.string()), project->getSourceLanguage(),
+        vexa::String::fromUTF8(target.string()), project->getTargetLanguage());
+    struct Case {
+        vexa::P<vexa::IURI> targetUri;
+        vexa::P<vexa::IURI> workingDir;
+        std::string written;
+    } cases[] = {
+        {uriOf(target), uriOf(folder.string() + "/"), "lang/a-de-DE.tlang"},
+        {vexa::createURIFromString(vexa::String("http://example.org/a-de-DE.tlang")), uriOf(folder.string() + "/"),
+         "http://example.org/a-de-DE.tlang"},
+        {uriOf(target), nullptr, "file://" + target.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        auto component = newPVIncludedComponent(project.get(), merged, uriOf(source), c.targetUri, c.workingDir);
+        vexa::P<vexa::CXmlNode> element = vexa::createXmlNode(nullptr, vexa::xmlNodeElement, vexa::String("component"));
+        component->writeToXml(element);
+        EXPECT_EQ(element->getPropertyString(vexa::String("include_target_language_filename"), vexa::String()).toUTF8(),
+                  c.written);
+        EXPECT_EQ(element->getPropertyString(vexa::String("working_dir"), vexa::String("none")).toUTF8(),
+                  c.workingDir ? "file://" + folder.string() + "/" : "none");
+    }
+    EXPECT_TRUE(TestLangLog::saves.empty()) << "an unchanged language file is not written";
+
+    project->addComponent(newPVIncludedComponent(project.get(), merged, uriOf(source), uriOf(target),
+                                                 uriOf(folder.string() + "/")));
+    EXPECT_EQ(project->getTranslationCount(), 0) << "the entry list is built by reading";
+    const fs::path path = folder / "wizard.pvproj";
+    project->saveToFile(uriOf(path));
+    vexa::P<core::IProject> reopened = open(path);
+    ASSERT_EQ(reopened->getTranslationCount(), 3);
+    EXPECT_EQ(reopened->getTranslationAt(2)->getTranslation(), u"Drei");
+}
+
 TEST_F(PVProject, RootAttributesReadWithTheirDefaults) {
     struct Case {
         const char* attributes;
