@@ -1,0 +1,146 @@
+#include "formats/orvlang/OrvLangTranslation.h"
+
+#include "formats/orvlang/OrvLangProject.h"
+#include "core/VerifierPlaceholders.h"
+#include "formats/resource/StringResource.h"
+#include "formats/text/OrvLangPlaceholderCollector.h"
+#include "formats/text/PlaceholderCollectorCPP.h"
+#include "formats/text/PlaceholderCollectorList.h"
+
+namespace plv::formats::orvlang {
+
+namespace {
+
+using parlavo::resource::IStringResource;
+
+vexa::String flagKey(const char* key) {
+    return vexa::String(key);
+}
+
+bool isEnglish(const orv_lang::CLanguageID& language) {
+    static const orv_lang::CLanguageID us(vexa::String("en-US"), orv_lang::ByLanguageTag);
+    static const orv_lang::CLanguageID gb(vexa::String("en-GB"), orv_lang::ByLanguageTag);
+    return language.equals(us) || language.equals(gb);
+}
+
+vexa::P<IStringResource> copyOf(IStringResource* resource) {
+    if (!resource) return nullptr;
+    vexa::P<parlavo::resource::IResource> copy = resource->clone();
+    return vexa::P<IStringResource>(vexa::interfaceCastOrThrow<IStringResource>(copy.get()));
+}
+
+}  // namespace
+
+COrvLangTranslation::COrvLangTranslation(COrvLangProject* owner, IStringResource* source, IStringResource* target)
+    : CTranslationBase(owner), target(target), source(source) {
+    if (owner) {
+        collector = owner->getPlaceholderCollector();
+        verifier = owner->getPlaceholderVerifier();
+    } else {
+        collector = newPlaceholderCollector();
+        verifier = newPlaceholderVerifier(collector.get());
+    }
+}
+
+COrvLangTranslation::~COrvLangTranslation() = default;
+
+void COrvLangTranslation::setTranslation(const std::u16string& text) {
+    CTranslationBase::setTranslation(text);
+    getTargetResource()->setString(vexa::String::fromU16(text));
+}
+
+std::u16string COrvLangTranslation::getTranslation() {
+    if (target) return target->getString().toU16();
+    std::u16string own = CTranslationBase::getTranslation();
+    if (own.empty() && isEnglish(getTargetLanguage())) return CTranslationBase::getDefaultText();
+    return own;
+}
+
+void COrvLangTranslation::setDefaultText(const std::u16string& text) {
+    CTranslationBase::setDefaultText(text);
+    getSourceResource()->setString(vexa::String::fromU16(text));
+}
+
+std::u16string COrvLangTranslation::getDefaultText() {
+    if (source) return source->getString().toU16();
+    return CTranslationBase::getDefaultText();
+}
+
+orv_lang::CLanguageID COrvLangTranslation::getSourceLanguage() {
+    vexa::P<core::IProject> owner = getProject();
+    return owner ? owner->getSourceLanguage() : CTranslationBase::getSourceLanguage();
+}
+
+void COrvLangTranslation::setVisible(bool visible) {
+    if (!hasBothResources()) return CTranslationBase::setVisible(visible);
+    source->getProperties()->setBoolean(flagKey(parlavo::resource::visibleProperty), visible);
+    target->getProperties()->setBoolean(flagKey(parlavo::resource::visibleProperty), visible);
+}
+
+bool COrvLangTranslation::isVisible() {
+    if (!hasBothResources()) return CTranslationBase::isVisible();
+    return source->getProperties()->getBoolean(flagKey(parlavo::resource::visibleProperty), true);
+}
+
+void COrvLangTranslation::setRevisit(bool revisit) {
+    if (!hasBothResources()) return CTranslationBase::setRevisit(revisit);
+    source->getProperties()->setBoolean(flagKey(parlavo::resource::revisitProperty), revisit);
+    target->getProperties()->setBoolean(flagKey(parlavo::resource::revisitProperty), revisit);
+}
+
+bool COrvLangTranslation::isRevisit() {
+    if (!hasBothResources()) return CTranslationBase::isRevisit();
+    return source->getProperties()->getBoolean(flagKey(parlavo::resource::revisitProperty), false);
+}
+
+bool COrvLangTranslation::isTranslated() {
+    return !getTranslation().empty();
+}
+
+core::PlaceholderList COrvLangTranslation::getPlaceholders() {
+    return collector->collect(vexa::String::fromU16(getDefaultText()));
+}
+
+void COrvLangTranslation::assign(const vexa::P<core::ITranslation>& other) {
+    CTranslationBase::assign(other);
+}
+
+vexa::P<core::ITranslation> COrvLangTranslation::clone() {
+    auto* owner = dynamic_cast<COrvLangProject*>(getProject().get());
+    vexa::P<IStringResource> sourceCopy = copyOf(source.get());
+    // In a file of the source language both texts are one resource; the
+    // copy keeps them one.
+    vexa::P<IStringResource> targetCopy = target == source ? sourceCopy : copyOf(target.get());
+    auto copy = vexa::makeObject<COrvLangTranslation>(owner, sourceCopy.get(), targetCopy.get());
+    copy->setProject(getProject().get());
+    copy->assign(this);
+    return copy;
+}
+
+void COrvLangTranslation::verify() {
+    CTranslationBase::verify();
+    verifier->verify(this);
+}
+
+vexa::P<core::IPlaceholderCollector> newPlaceholderCollector() {
+    auto list = vexa::makeObject<placeholders::CPlaceholderCollectorList>();
+    list->add(vexa::makeObject<COrvLangPlaceholderCollector>().get());
+    list->add(vexa::makeObject<placeholders::CPlaceholderCollectorCPP>().get());
+    return list;
+}
+
+vexa::P<core::ITranslationVerifier> newPlaceholderVerifier(core::IPlaceholderCollector* collector) {
+    return vexa::makeObject<verifier::CVerifierPlaceholders>(collector, COrvLangProject::formatGuid.get());
+}
+
+vexa::P<IStringResource> COrvLangTranslation::getSourceResource() {
+    if (!source) source = vexa::makeObject<parlavo::resource::CStringResource>(vexa::String(), vexa::String(), vexa::String());
+    return source;
+}
+
+vexa::P<IStringResource> COrvLangTranslation::getTargetResource() {
+    if (!target) target = vexa::makeObject<parlavo::resource::CStringResource>(vexa::String(), vexa::String(), vexa::String());
+    return target;
+}
+
+}  // namespace plv::formats::orvlang
