@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
+#include "framework/services/Log.h"
 #include "orv_lang/src/orv_lang_manager/LanguageManager.h"
 #include "wxutil/src/wxutil/RegistryConfig.h"
 #include "wxutil/src/wxutil/WxString.h"
@@ -71,8 +73,11 @@ wxColour CConfigManager::readColour(const wxString& key, wxColour defaultValue) 
     if (auto found = colourCache.find(key); found != colourCache.end()) return found->second;
     wxString text;
     if (!config->Read(key, &text)) return defaultValue;
+    // A text that names no colour would have the caller paint with an
+    // invalid colour: it counts as missing, and stays in the registry as the
+    // user wrote it.
     wxColour value;
-    value.Set(text);
+    if (!value.Set(text)) return defaultValue;
     colourCache[key] = value;
     return value;
 }
@@ -91,18 +96,28 @@ void CConfigManager::writeString(const wxString& key, const wxString& value) {
     stringCache[key] = value;
 }
 
-void CConfigManager::save() {
-    for (const auto& [key, value] : stringCache) config->Write(key, value);
+bool CConfigManager::save() {
+    std::vector<wxString> failed;
+    auto check = [&failed](bool written, const wxString& key) {
+        if (!written) failed.push_back(key);
+    };
+    for (const auto& [key, value] : stringCache) check(config->Write(key, value), key);
     for (const auto& [key, value] : boolCache)
-        if (!unsavedDefaults.count(key)) config->Write(key, value);
+        if (!unsavedDefaults.count(key)) check(config->Write(key, value), key);
     for (const auto& [key, value] : intCache)
-        if (!unsavedDefaults.count(key)) config->Write(key, value);
-    // The program never sets a colour, so the cache holds only what the
-    // registry held; a text the toolkit could not read stays as the user
-    // wrote it rather than being replaced by the text of an invalid colour.
+        if (!unsavedDefaults.count(key)) check(config->Write(key, value), key);
+    // Only colours the toolkit could read are cached, each as the registry
+    // held it.
     for (const auto& [key, value] : colourCache)
-        if (value.IsOk()) config->Write(key, value.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX));
-    config->Flush();
+        check(config->Write(key, value.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX)), key);
+    bool flushed = config->Flush();
+    if (failed.empty() && flushed) return true;
+
+    wxString detail;
+    for (const wxString& key : failed) detail << (detail.empty() ? "" : ", ") << key;
+    if (!flushed) detail << (detail.empty() ? "" : "; ") << "the settings file could not be written";
+    vexa::logError(vexa::String("plv"), vexa::fromWxString("CConfigManager::save failed: " + detail));
+    return false;
 }
 
 void CConfigManager::registerWindowDefaults(const wxString& name, int width, int height, bool maximized) {

@@ -38,8 +38,11 @@ public:
     void writeInt(const wxString& key, int value);
     void writeString(const wxString& key, const wxString& value);
 
-    // Writes every cached setting to the registry.
-    void save();
+    // Writes every cached setting to the registry and saves it to its file.
+    // May be called whenever settings should last (after the Options dialog,
+    // at exit). False, with the failed keys logged, when something could not
+    // be written; the caller tells the user.
+    bool save();
 
     // The geometry keys of a window are "<name>.width", "<name>.height" and
     // "<name>.maximized".

@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace plv::core {
 
@@ -19,33 +20,25 @@ wxBitmap loadPictureBitmap(const wxString& path) {
     return wxBitmap(image, -1);
 }
 
-namespace {
-
-wxBitmap rescaled(const wxBitmap& bitmap, int width, int height) {
-    // A very long, thin picture must not shrink to nothing: the toolkit cannot
-    // make an image without pixels.
-    wxImage image = bitmap.ConvertToImage();
-    image.Rescale(std::max(width, 1), std::max(height, 1), wxIMAGE_QUALITY_NORMAL);
-    return wxBitmap(image, -1);
-}
-
-}  // namespace
-
 wxBitmap scaleBitmapToFit(wxBitmap bitmap, int maxWidth, int maxHeight) {
     // A picture that failed to load has no size to fit.
     if (!bitmap.IsOk()) return bitmap;
-    int width = bitmap.GetWidth();
-    int height = bitmap.GetHeight();
-    if (width >= height) {
-        if (width > maxWidth) {
-            float factor = float(maxWidth) / float(width);
-            return rescaled(bitmap, maxWidth, int(float(height) * factor));
-        }
-        if (width > height) return bitmap;
-    }
-    if (height <= maxHeight) return bitmap;
-    float factor = float(maxHeight) / float(height);
-    return rescaled(bitmap, int(float(width) * factor), maxHeight);
+    int64_t width = bitmap.GetWidth();
+    int64_t height = bitmap.GetHeight();
+    if (width <= maxWidth && height <= maxHeight) return bitmap;
+    // Both sides must fit: the side with less room sets the factor, and takes
+    // the box's size exactly; the other is truncated, in integers, so that no
+    // rounding of a factor makes it one pixel too small or too large.
+    int64_t newWidth = maxWidth, newHeight = maxHeight;
+    if (width * maxHeight >= height * maxWidth)
+        newHeight = height * maxWidth / width;
+    else
+        newWidth = width * maxHeight / height;
+    // A very long, thin picture must not shrink to nothing: the toolkit cannot
+    // make an image without pixels.
+    wxImage image = bitmap.ConvertToImage();
+    image.Rescale(int(std::max<int64_t>(newWidth, 1)), int(std::max<int64_t>(newHeight, 1)), wxIMAGE_QUALITY_NORMAL);
+    return wxBitmap(image, -1);
 }
 
 }  // namespace plv::core

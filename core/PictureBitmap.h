@@ -12,9 +12,8 @@ namespace plv::core {
 // or cannot be decoded.
 wxBitmap loadPictureBitmap(const wxString& path);
 
-// Shrinks a picture by its longer side, keeping its proportions, and never
-// enlarges it: a landscape picture is only held against the maximum width, a
-// portrait one only against the maximum height.
+// Shrinks a picture, keeping its proportions, until both sides fit the box,
+// and never enlarges it; no side shrinks below one pixel.
 wxBitmap scaleBitmapToFit(wxBitmap bitmap, int maxWidth, int maxHeight);
 
 }  // namespace plv::core

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "framework/services/Log.h"
 #include "wxutil/src/wxutil/RegistryConfig.h"
 
 namespace plv::core {
@@ -65,15 +66,19 @@ void CRecentFiles::removeFile(const wxFileName& file) {
     if (found != entries.end()) entries.erase(found);
 }
 
-void CRecentFiles::save() {
-    if (!config) return;
+bool CRecentFiles::save() {
+    if (!config) return true;
+    bool written = true;
     for (int number = 1; number <= maxCount; ++number) {
         if (size_t(number) <= entries.size())
-            config->Write(keyOf(number), entries[size_t(number - 1)].GetFullPath());
+            written = config->Write(keyOf(number), entries[size_t(number - 1)].GetFullPath()) && written;
         else
-            config->DeleteEntry(keyOf(number), true);
+            // Deleting a value that is not there is no failure.
+            written = (config->DeleteEntry(keyOf(number), true) || !config->HasEntry(keyOf(number))) && written;
     }
-    config->Flush();
+    written = config->Flush() && written;
+    if (!written) vexa::logError(vexa::String("plv"), vexa::String("CRecentFiles::save failed"));
+    return written;
 }
 
 void CRecentFiles::fillMenu(wxMenu* menu) {

@@ -35,7 +35,9 @@ public:
     void addFile(const wxFileName& file);
     void removeFile(const wxFileName& file);
 
-    void save();
+    // Writes the list and saves the registry to its file; false, logged, when
+    // that failed.
+    bool save();
     // Replaces every item of the menu by one item per entry.
     void fillMenu(wxMenu* menu);
 

@@ -1,5 +1,8 @@
 #include "core/TranslationCompareFilters.h"
 
+#include <array>
+#include <vector>
+
 #include "formats/core/ITranslation.h"
 #include "framework/core/Create.h"
 #include "wxutil/src/wxutil/WxString.h"
@@ -55,24 +58,58 @@ CTranslationCompareFilterOR::CTranslationCompareFilterOR(const P<core::ITranslat
 
 CTranslationCompareFilterOR::~CTranslationCompareFilterOR() = default;
 
+namespace {
+
+constexpr uint32_t includeHidden = core::ITranslationFilter::includeHidden;
+
+// Lends the adapter's include-hidden bit to the wrapped filter and to every
+// ancestor it asks, for the time of one question, and gives each its own
+// word back afterwards. Everything runs on the GUI thread, so nothing else
+// sees the lent words. The usual tree is a few levels deep: no allocation.
+class CLentHiddenBit {
+public:
+    CLentHiddenBit(core::ITranslationFilter* filter, uint32_t adapterFlags) {
+        uint32_t bit = adapterFlags & includeHidden;
+        for (P<core::ITranslationFilter> at = filter; at; at = at->getParent()) {
+            uint32_t own = at->getFlags();
+            if ((own & includeHidden) == bit) continue;
+            remember(at, own);
+            at->setFlags((own & ~includeHidden) | bit);
+        }
+    }
+    ~CLentHiddenBit() {
+        for (size_t i = count; i-- > 0;) {
+            Saved& saved = i < inline_.size() ? inline_[i] : overflow[i - inline_.size()];
+            saved.filter->setFlags(saved.flags);
+        }
+    }
+    CLentHiddenBit(const CLentHiddenBit&) = delete;
+    CLentHiddenBit& operator=(const CLentHiddenBit&) = delete;
+
+private:
+    struct Saved {
+        P<core::ITranslationFilter> filter;
+        uint32_t flags = 0;
+    };
+    void remember(const P<core::ITranslationFilter>& filter, uint32_t flags) {
+        if (count < inline_.size())
+            inline_[count] = {filter, flags};
+        else
+            overflow.push_back({filter, flags});
+        ++count;
+    }
+
+    std::array<Saved, 8> inline_;
+    std::vector<Saved> overflow;
+    size_t count = 0;
+};
+
+}  // namespace
+
 bool CTranslationCompareFilterOR::matches(const P<core::ITranslation>& first, const P<core::ITranslation>& second) {
     if (!CTranslationCompareFilterBase::matches(first, second)) return false;
+    CLentHiddenBit lent(wrapped.get(), getFlags());
     return wrapped->matches(first) || wrapped->matches(second);
-}
-
-void CTranslationCompareFilterOR::setFlags(uint32_t flags) {
-    CTranslationCompareFilterBase::setFlags(flags);
-    wrapped->setFlags(flags);
-}
-
-void CTranslationCompareFilterOR::addFlags(uint32_t bits) {
-    CTranslationCompareFilterBase::addFlags(bits);
-    wrapped->addFlags(bits);
-}
-
-void CTranslationCompareFilterOR::removeFlags(uint32_t bits) {
-    CTranslationCompareFilterBase::removeFlags(bits);
-    wrapped->removeFlags(bits);
 }
 
 }  // namespace plv::filter

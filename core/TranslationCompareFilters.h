@@ -32,8 +32,10 @@ public:
 };
 
 // A translation filter (folders included) and its subtree as seen at
-// construction, asked with either side of the row. Flag changes reach the
-// wrapped filter itself, so they show wherever that filter is shown.
+// construction, asked with either side of the row. The adapter keeps its own
+// flag word: the wrapped filter is the project's own object, shown in the
+// main window too, so "include hidden" ticked in the comparison must not
+// change it there.
 class CTranslationCompareFilterOR : public CTranslationCompareFilterBase {
 public:
     // `wrapped` must not be null.
@@ -41,9 +43,6 @@ public:
     ~CTranslationCompareFilterOR() override;
 
     bool matches(const vexa::P<core::ITranslation>& first, const vexa::P<core::ITranslation>& second) override;
-    void setFlags(uint32_t flags) override;
-    void addFlags(uint32_t bits) override;
-    void removeFlags(uint32_t bits) override;
 
 private:
     vexa::P<core::ITranslationFilter> wrapped;

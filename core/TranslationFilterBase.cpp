@@ -83,12 +83,24 @@ void CTranslationFilterBase::removeAllChildren() {
 void CTranslationFilterBase::sortChildren() {
     // Each label is read once: a comparison that asked the children would
     // copy two labels per step of the sort.
-    std::vector<std::pair<wxString, P<core::ITranslationFilter>>> keyed;
+    struct Keyed {
+        wxString label;
+        int rank;
+        P<core::ITranslationFilter> child;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(children.size());
-    for (auto& child : children) keyed.emplace_back(child->getLabel(), std::move(child));
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return core::compareUTF16Order(a.first, b.first) < 0; });
-    for (size_t i = 0; i < keyed.size(); ++i) children[i] = std::move(keyed[i].second);
+    for (auto& child : children) {
+        auto* base = dynamic_cast<CTranslationFilterBase*>(child.get());
+        keyed.push_back({child->getLabel(), base ? base->getSortRank() : 0, std::move(child)});
+    }
+    // Stable, so that the order of equal children does not change from one
+    // sort to the next.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        int order = core::compareUTF16Order(a.label, b.label);
+        return order != 0 ? order < 0 : a.rank < b.rank;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) children[i] = std::move(keyed[i].child);
     ++childrenVersion;
     for (size_t i = 0; i < children.size(); ++i) children[i]->sortChildren();
 }

@@ -45,6 +45,8 @@ protected:
     const std::vector<vexa::P<core::ITranslationFilter>>& childList() const { return children; }
     // The label without a copy.
     const wxString& labelRef() const { return label; }
+    // Orders children of equal labels when they are sorted (lower first).
+    virtual int getSortRank() { return 0; }
     // Changes whenever a child is added, the children are removed or they
     // are reordered, so derived classes can tell when an index of their
     // children went stale.

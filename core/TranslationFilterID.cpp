@@ -76,6 +76,12 @@ bool sameText(const wxString& label, std::u16string_view text) {
     return same && at == n;
 }
 
+// A leaf, a group split at the separator and a group split at "#" may share
+// a label; each finds its own node, and they sort in this order.
+constexpr int leafRank = 0;
+constexpr int groupRank = 1;
+constexpr int hashGroupRank = 2;
+
 // Identifiers of the toolkit's own texts all go to one node of this label.
 constexpr std::u16string_view toolkitIdPrefix = u"id:";
 constexpr std::u16string_view toolkitLabel = u"wxWidgets";
@@ -93,11 +99,13 @@ CTranslationFilterID::CTranslationFilterID(const wxString& label, const wxString
 
 CTranslationFilterID::CTranslationFilterID(const wxString& separator, const wxString& label, const wxString& prefix,
                                            const wxString& pendingId)
-    : CTranslationFilterID(Node{}, core::toU16(separator), core::toU16(label), core::toU16(prefix), core::toU16(pendingId)) {}
+    : CTranslationFilterID(Node{}, false, core::toU16(separator), core::toU16(label), core::toU16(prefix),
+                           core::toU16(pendingId)) {}
 
-CTranslationFilterID::CTranslationFilterID(Node, const std::u16string& separator, std::u16string_view label,
-                                           std::u16string prefix, std::u16string_view pendingId)
-    : separator(separator), prefix(std::move(prefix)), identifier(newEmptyGuid()) {
+CTranslationFilterID::CTranslationFilterID(Node, bool leaf, const std::u16string& separator,
+                                           std::u16string_view label, std::u16string prefix,
+                                           std::u16string_view pendingId)
+    : separator(separator), prefix(std::move(prefix)), leaf(leaf), identifier(newEmptyGuid()) {
     CTranslationFilterBase::setLabel(core::toWx(label));
     setIconFile("16x16_filter_id.png");
     if (!pendingId.empty()) insert(pendingId);
@@ -110,6 +118,7 @@ CTranslationFilterID::~CTranslationFilterID() = default;
 
 bool CTranslationFilterID::matches(const P<core::ITranslation>& translation) {
     if (!CTranslationFilterBase::matches(translation)) return false;
+    if (leaf) return translation->getId() == prefix;
     if (prefix.empty()) return true;
     return translation->getId().starts_with(prefix);
 }
@@ -120,6 +129,11 @@ void CTranslationFilterID::setLabel(const wxString& label) {
     if (auto* idParent = dynamic_cast<CTranslationFilterID*>(parent.get())) idParent->indexedVersion = ~uint64_t(0);
 }
 
+int CTranslationFilterID::getSortRank() {
+    if (leaf) return leafRank;
+    return prefix.ends_with(u'#') && separator != u"#" ? hashGroupRank : groupRank;
+}
+
 void CTranslationFilterID::addID(const std::u16string& id) { insert(id); }
 
 // Walks down level by level rather than recursing, so an identifier with very
@@ -127,16 +141,11 @@ void CTranslationFilterID::addID(const std::u16string& id) { insert(id); }
 void CTranslationFilterID::insert(std::u16string_view id) {
     CTranslationFilterID* node = this;
     std::u16string_view rest = id;
-    // The prefix of the level reached, built from the identifier itself: a
-    // node made as a leaf ("a" before "a.x") has no joiner at the end of its
-    // own prefix, and nodes below it would otherwise get prefixes ("ax")
-    // that no identifier of theirs begins with.
-    std::u16string base = prefix;
     while (true) {
         if (rest.starts_with(toolkitIdPrefix)) {
-            if (!node->findIdChild(toolkitLabel)) {
+            if (!node->findIdChild(toolkitLabel, groupRank)) {
                 node->appendIdChild(toolkitLabel, vexa::makeObject<CTranslationFilterID>(
-                                                      Node{}, std::u16string(), toolkitLabel,
+                                                      Node{}, false, std::u16string(), toolkitLabel,
                                                       std::u16string(toolkitIdPrefix), std::u16string_view()));
             }
             return;
@@ -148,19 +157,22 @@ void CTranslationFilterID::insert(std::u16string_view id) {
             at = rest.find(joiner);
         }
         if (at == std::u16string_view::npos) {
-            if (!node->findIdChild(rest)) {
-                node->appendIdChild(rest, vexa::makeObject<CTranslationFilterID>(
-                                              Node{}, node->separator, rest, base.append(rest), std::u16string_view()));
+            if (!node->findIdChild(rest, leafRank)) {
+                node->appendIdChild(rest, vexa::makeObject<CTranslationFilterID>(Node{}, true, node->separator, rest,
+                                                                                  node->prefix + std::u16string(rest),
+                                                                                  std::u16string_view()));
             }
             return;
         }
         std::u16string_view head = rest.substr(0, at);
         std::u16string_view tail = rest.substr(at + joiner.size());
-        base.append(head).append(joiner);
-        CTranslationFilterID* child = node->findIdChild(head);
+        int rank = joiner == u"#" && node->separator != u"#" ? hashGroupRank : groupRank;
+        CTranslationFilterID* child = node->findIdChild(head, rank);
         if (!child) {
-            P<CTranslationFilterID> made =
-                vexa::makeObject<CTranslationFilterID>(Node{}, node->separator, head, base, std::u16string_view());
+            std::u16string childPrefix = node->prefix;
+            childPrefix.append(head).append(joiner);
+            P<CTranslationFilterID> made = vexa::makeObject<CTranslationFilterID>(
+                Node{}, false, node->separator, head, std::move(childPrefix), std::u16string_view());
             node->appendIdChild(head, made);
             // A new node takes the rest of the identifier only when there is one.
             if (tail.empty()) return;
@@ -171,7 +183,7 @@ void CTranslationFilterID::insert(std::u16string_view id) {
     }
 }
 
-CTranslationFilterID* CTranslationFilterID::findIdChild(std::u16string_view label) {
+CTranslationFilterID* CTranslationFilterID::findIdChild(std::u16string_view label, int rank) {
     if (indexedVersion != getChildrenVersion()) rebuildChildIndex();
     uint64_t hash = labelHash(label);
     for (bool rebuilt = false;; rebuilt = true) {
@@ -183,7 +195,7 @@ CTranslationFilterID* CTranslationFilterID::findIdChild(std::u16string_view labe
             const IndexedChild& entry = at->second;
             // A child that sits in two trees may have been relabelled unseen.
             if (labelHash(entry.child->labelRef()) != hash) stale = true;
-            if (!sameText(entry.child->labelRef(), label)) continue;
+            if (entry.child->getSortRank() != rank || !sameText(entry.child->labelRef(), label)) continue;
             if (!first || entry.position < firstPosition) {
                 first = entry.child;
                 firstPosition = entry.position;

@@ -1,5 +1,8 @@
-// The identifier filter: a tree of identifier prefixes split at a separator,
-// each node accepting the entries whose identifier begins with its prefix.
+// The identifier filter: a tree of identifier prefixes split at a separator.
+// A group node accepts the entries whose identifier begins with its prefix
+// (which ends with the joiner); a leaf accepts the one identifier it stands
+// for. A group and a leaf of the same label are two nodes, so the tree does
+// not depend on the order in which the identifiers arrive.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +26,8 @@ public:
     explicit CTranslationFilterID(const wxString& separator);
     ~CTranslationFilterID() override;
 
-    // Accepts the entries whose identifier begins with the prefix.
+    // A group (and a root) accepts the entries whose identifier begins with
+    // the prefix, a leaf the entries whose identifier is its prefix.
     bool matches(const vexa::P<core::ITranslation>& translation) override;
     void setLabel(const wxString& label) override;
 
@@ -31,6 +35,7 @@ public:
     void addID(const std::u16string& id);
 
     const std::u16string& getPrefix() const { return prefix; }
+    bool isLeaf() const { return leaf; }
 
 private:
     struct Node {};
@@ -38,18 +43,25 @@ private:
 public:
     // A node made by addID, in the entries' own text form (only this class
     // can name the tag).
-    CTranslationFilterID(Node, const std::u16string& separator, std::u16string_view label, std::u16string prefix,
-                         std::u16string_view pendingId);
+    CTranslationFilterID(Node, bool leaf, const std::u16string& separator, std::u16string_view label,
+                         std::u16string prefix, std::u16string_view pendingId);
+
+protected:
+    // Nodes of one label sort as the leaf, the group split at the separator,
+    // then the group split at "#".
+    int getSortRank() override;
 
 private:
 
     void insert(std::u16string_view id);
-    CTranslationFilterID* findIdChild(std::u16string_view label);
+    // The identifier child of that label and sort rank.
+    CTranslationFilterID* findIdChild(std::u16string_view label, int rank);
     void appendIdChild(std::u16string_view label, const vexa::P<CTranslationFilterID>& child);
     void rebuildChildIndex();
 
     std::u16string separator;
     std::u16string prefix;
+    bool leaf = false;
     vexa::P<vexa::IGUID> identifier;
     // Hash of a label → the identifier children of that label, first child
     // first, so that inserting an identifier does not scan every child of a

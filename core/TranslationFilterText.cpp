@@ -15,9 +15,10 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The unit at `at` of the upper-case form of `text`. Simple case mappings
 // keep every character in its plane, so the upper-case form has the same
-// length and positions, and nothing needs to be built per entry.
+// length and positions as the text.
 char16_t upperUnitAt(std::u16string_view text, size_t at) {
     char16_t c = text[at];
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
     if (isHighSurrogate(c) && at + 1 < text.size() && isLowSurrogate(text[at + 1])) {
         int32_t code = 0x10000 + ((c - 0xD800) << 10) + (text[at + 1] - 0xDC00);
         return char16_t(0xD800 + ((vexa::toUpperChar(code) - 0x10000) >> 10));
@@ -31,19 +32,11 @@ char16_t upperUnitAt(std::u16string_view text, size_t at) {
     return upper <= 0xFFFF ? char16_t(upper) : c;
 }
 
-// First position from `from` on of `upperNeedle` (already upper case) in the
-// upper-case form of `haystack`, or npos.
-size_t findIgnoringCase(std::u16string_view haystack, std::u16string_view upperNeedle, size_t from) {
-    size_t n = haystack.size();
-    size_t m = upperNeedle.size();
-    if (from > n) return std::u16string_view::npos;
-    if (m == 0) return from;
-    for (size_t i = from; i + m <= n; ++i) {
-        size_t k = 0;
-        while (k < m && upperUnitAt(haystack, i + k) == upperNeedle[k]) ++k;
-        if (k == m) return i;
-    }
-    return std::u16string_view::npos;
+// The upper-case form of `text` into `out`, which keeps its storage from one
+// entry to the next.
+void foldInto(std::u16string_view text, std::u16string& out) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) out[i] = upperUnitAt(text, i);
 }
 
 }  // namespace
@@ -71,12 +64,20 @@ bool CTranslationFilterText::isSeparator(char16_t c) const { return separators.f
 
 bool CTranslationFilterText::hits(const std::u16string& field) const {
     std::u16string_view text(field);
-    size_t length = search.size();
-    for (size_t from = 0; from <= text.size();) {
-        size_t at = matchCase ? text.find(search, from) : findIgnoringCase(text, upperSearch, from);
+    std::u16string_view needle(search);
+    // Without match case both sides are compared in upper case; positions
+    // stay those of the field.
+    std::u16string_view haystack = text;
+    if (!matchCase) {
+        foldInto(text, folded);
+        haystack = folded;
+        needle = upperSearch;
+    }
+    for (size_t from = 0; from <= haystack.size();) {
+        size_t at = haystack.find(needle, from);
         if (at == std::u16string_view::npos) return false;
         if (!matchWholeWord) return true;
-        size_t end = at + length;
+        size_t end = at + needle.size();
         bool startsWord = at == 0 || isSeparator(text[at - 1]);
         bool endsWord = end == text.size() || isSeparator(text[end]);
         if (startsWord && endsWord) return true;

@@ -37,8 +37,10 @@ CTranslationInfoMisspelling::CTranslationInfoMisspelling(const orv_lang::CLangua
 
 wxBitmap* CTranslationInfoMisspelling::getIcon() { return core::skinIcon("spell_check_cancel_16.png"); }
 
+// A clone goes to another entry (copying an entry copies its notes), so it
+// must not point at the entry it was copied from, which may be gone by then.
 P<core::ITranslationInfo> CTranslationInfoMisspelling::clone() {
-    return vexa::makeObject<CTranslationInfoMisspelling>(language, word, start, length, entry, inTranslation);
+    return vexa::makeObject<CTranslationInfoMisspelling>(language, word, start, length, nullptr, inTranslation);
 }
 
 }  // namespace plv::verifier

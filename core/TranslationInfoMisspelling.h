@@ -31,6 +31,8 @@ public:
     int32_t getLength() const { return length; }
     // False when the word lies in the default text.
     bool isInTranslation() const { return inTranslation; }
+    // The entry the note was made for; null for a clone.
+    core::ITranslation* getEntry() const { return entry; }
 
 private:
     std::u16string word;

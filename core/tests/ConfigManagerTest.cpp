@@ -116,17 +116,17 @@ TEST_F(ConfigManagerTest, ColoursAreReadInEveryFormAndWrittenBackByName) {
         {u"#0A141E", wxColour(10, 20, 30), u"rgb(10, 20, 30)"},
         {u"RED", wxColour(255, 0, 0), u"red"},
         {u"Red", wxColour(255, 0, 0), u"red"},
-        // A text the toolkit cannot read stays as the user wrote it.
-        {u"not a colour", wxColour(), u"not a colour"},
+        // A text the toolkit cannot read gives the caller's default and stays
+        // as the user wrote it.
+        {u"not a colour", wxColour(100, 100, 100), u"not a colour"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(vexa::String::fromU16(c.stored).toUTF8());
         RegistryTestFolder::putString(user, u"edit", u"highlight.placeholder.fg", c.stored);
         P<CConfigManager> config = manager();
         wxColour read = config->readColour("/edit/highlight.placeholder.fg", wxColour(100, 100, 100));
-        EXPECT_EQ(read.IsOk(), c.read.IsOk());
-        if (c.read.IsOk()) EXPECT_EQ(read, c.read);
-        config->save();
+        EXPECT_EQ(read, c.read);
+        EXPECT_TRUE(config->save());
         EXPECT_EQ(RegistryTestFolder::getString(user, u"edit", u"highlight.placeholder.fg"), c.saved);
         EXPECT_FALSE(RegistryTestFolder::hasValue(user, u"edit", u"highlight.new.bg"));
     }

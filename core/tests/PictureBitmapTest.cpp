@@ -63,7 +63,7 @@ TEST_F(PictureBitmapTest, TheExtensionInAnyCaseChoosesTheDecoder) {
     EXPECT_FALSE(loadPictureBitmap((folder / "missing.png").string()).IsOk());
 }
 
-TEST_F(PictureBitmapTest, PicturesShrinkByTheirLongerSideAndNeverGrow) {
+TEST_F(PictureBitmapTest, PicturesShrinkUntilBothSidesFitAndNeverGrow) {
     struct Case {
         wxSize picture, box, fitted;
     };
@@ -73,11 +73,14 @@ TEST_F(PictureBitmapTest, PicturesShrinkByTheirLongerSideAndNeverGrow) {
         {{50, 40}, {64, 64}, {50, 40}},
         {{64, 64}, {64, 64}, {64, 64}},
         {{100, 100}, {64, 64}, {64, 64}},
-        // Landscape pictures are only held against the width.
-        {{80, 60}, {100, 50}, {80, 60}},
-        {{40, 60}, {30, 100}, {40, 60}},
+        // Both sides are held against the box, whichever is the longer.
+        {{80, 60}, {100, 50}, {66, 50}},
+        {{40, 60}, {30, 100}, {30, 45}},
+        {{300, 10}, {64, 64}, {64, 2}},
         // A thin strip keeps at least one pixel.
         {{1000, 2}, {64, 64}, {64, 1}},
+        {{1, 200}, {64, 64}, {1, 64}},
+        {{200, 1}, {64, 64}, {64, 1}},
         {{30, 20}, {0, 0}, {1, 1}},
     };
     for (const Case& c : cases) {

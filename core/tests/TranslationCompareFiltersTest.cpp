@@ -144,27 +144,45 @@ TEST(TranslationCompareFilters, AdapterMirrorsTheWrappedTree) {
     EXPECT_FALSE(allAdapter->matches(hiddenEntry(), nullptr));
 }
 
-TEST(TranslationCompareFilters, AdapterFlagsReachTheWholeSubtreeAndTheWrappedFilters) {
+// The comparison's "include hidden" reaches the adapter subtree and lets
+// hidden rows through the wrapped filters, but the wrapped filters are the
+// main window's own: their flag words stay as they were.
+TEST(TranslationCompareFilters, AdapterFlagsStayInTheAdapterTree) {
     vexa::CPrivateObjFactoryScope scope;
+    P<core::ITranslationFilter> folder = vexa::makeObject<CTranslationFilterFolder>(wxString("Default"), nullptr);
     P<core::ITranslationFilter> all = vexa::makeObject<CTranslationFilterAll>();
     P<core::ITranslationFilter> translated = vexa::makeObject<CTranslationFilterTranslated>();
+    folder->addChild(all);
     all->addChild(translated);
     translated->setFlags(4);
-    P<CTranslationCompareFilterOR> adapter = vexa::makeObject<CTranslationCompareFilterOR>(all);
-    P<ITranslationCompareFilter> child = adapter->getChild(0);
+    P<CTranslationCompareFilterOR> adapter = vexa::makeObject<CTranslationCompareFilterOR>(folder);
+    P<ITranslationCompareFilter> allAdapter = adapter->getChild(0);
+    P<ITranslationCompareFilter> translatedAdapter = allAdapter->getChild(0);
+    P<CFakeTranslation> hidden = hiddenEntry();
 
     adapter->addFlags(includeHidden);
     EXPECT_EQ(adapter->getFlags(), includeHidden);
-    EXPECT_EQ(child->getFlags(), includeHidden);
-    EXPECT_EQ(all->getFlags(), includeHidden);
-    EXPECT_EQ(translated->getFlags(), 4u | includeHidden);
-    EXPECT_TRUE(child->matches(hiddenEntry(), nullptr));  // inner filter and wrapped filters let it through
+    EXPECT_EQ(allAdapter->getFlags(), includeHidden);
+    EXPECT_EQ(translatedAdapter->getFlags(), includeHidden);
+    EXPECT_TRUE(allAdapter->matches(hidden, nullptr));
+    EXPECT_TRUE(translatedAdapter->matches(nullptr, hidden));  // its wrapped parent All is asked too
+    EXPECT_FALSE(adapter->matches(hidden, nullptr));           // a folder still accepts nothing
+    EXPECT_EQ(all->getFlags(), 0u);
+    EXPECT_EQ(translated->getFlags(), 4u);
+    EXPECT_FALSE(all->matches(hidden));
+    EXPECT_FALSE(translated->matches(hidden));
 
     adapter->removeFlags(includeHidden);
-    EXPECT_EQ(translated->getFlags(), 4u);
-    EXPECT_FALSE(child->matches(hiddenEntry(), nullptr));
+    EXPECT_FALSE(translatedAdapter->matches(hidden, nullptr));
+
+    // The other way round: a hidden-including main window does not make the
+    // comparison show hidden rows.
+    all->setFlags(includeHidden);
+    translated->setFlags(includeHidden);
+    EXPECT_FALSE(translatedAdapter->matches(hidden, nullptr));
+    EXPECT_EQ(translated->getFlags(), includeHidden);
 
     adapter->setFlags(2);
-    EXPECT_EQ(child->getFlags(), 2u);
-    EXPECT_EQ(translated->getFlags(), 2u);
+    EXPECT_EQ(translatedAdapter->getFlags(), 2u);
+    EXPECT_EQ(translated->getFlags(), includeHidden);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,12 @@ TEST(TranslationFilterID, BuildsTreeOfPrefixes) {
         {"/", {u"menu/file/open"}, "menu[menu/](file[menu/file/](open[menu/file/open]))"},
         {"/", {u"a.b"}, "a.b[a.b]"},
         {".", {u"a.", u"a.x"}, "a[a.](x[a.x])"},  // a new node takes an empty rest nowhere
-        // A leaf that later gets children keeps its prefix; the children's
-        // prefixes are those of their identifiers.
-        {".", {u"a", u"a.x"}, "a[a](x[a.x])"},
-        {".", {u"a.x", u"a"}, "a[a.](x[a.x])"},
-        {".", {u"dialog.title", u"dialog.title.tip"}, "dialog[dialog.](title[dialog.title](tip[dialog.title.tip]))"},
+        // An identifier that is also the beginning of others gets a leaf of
+        // its own beside their group, whichever comes first.
+        {".", {u"a", u"a.x"}, "a[a] a[a.](x[a.x])"},
+        {".", {u"a.x", u"a"}, "a[a.](x[a.x]) a[a]"},
+        {".", {u"dialog.title", u"dialog.title.tip"},
+         "dialog[dialog.](title[dialog.title] title[dialog.title.](tip[dialog.title.tip]))"},
         {".", {u"b", u"a"}, "b[b] a[a]"},           // insertion order until sortChildren
     };
     for (const Case& c : cases) {
@@ -113,8 +115,9 @@ TEST(TranslationFilterID, NodesAcceptIdentifiersByPrefix) {
     EXPECT_FALSE(menu->matches(other));
     EXPECT_TRUE(menu->matches(edit));
     EXPECT_FALSE(file->matches(edit));
-    // The leaf tests the beginning only.
-    EXPECT_TRUE(leaf->matches(longer));
+    // A leaf stands for its one identifier; its group takes the longer one.
+    EXPECT_FALSE(leaf->matches(longer));
+    EXPECT_TRUE(file->matches(longer));
     EXPECT_FALSE(leaf->matches(nullptr));
 
     auto hidden = makeEntry(u"menu/file/open");
@@ -161,4 +164,52 @@ TEST(TranslationFilterID, ManyFlatAndDeepIdentifiers) {
     int depth = 0;
     for (P<core::ITranslationFilter> node = tall; node->getChildCount() > 0; node = node->getChild(0)) ++depth;
     EXPECT_EQ(depth, 2001);
+}
+
+// Whatever order the identifiers come in, the sorted tree is the same and
+// every entry is accepted by exactly the nodes on its own path.
+TEST(TranslationFilterID, TreeDoesNotDependOnInsertionOrder) {
+    vexa::CPrivateObjFactoryScope scope;
+    std::vector<std::u16string> ids = {u"a", u"a.b", u"a.b.c", u"a.bc", u"a#x", u"b"};
+    std::sort(ids.begin(), ids.end());
+    std::string first;
+    do {
+        P<CTranslationFilterID> root = rootWith(".", {});
+        for (const auto& id : ids) root->addID(id);
+        root->sortChildren();
+        std::string tree = dump(root.get());
+        if (first.empty()) first = tree;
+        EXPECT_EQ(tree, first);
+    } while (std::next_permutation(ids.begin(), ids.end()));
+    EXPECT_EQ(first, "a[a] a[a.](b[a.b] b[a.b.](c[a.b.c]) bc[a.bc]) a[a#](x[a#x]) b[b]");
+
+    P<CTranslationFilterID> root = rootWith(".", {u"a.b.c", u"a.b", u"a"});
+    using Path = std::vector<int>;
+    auto nodeAt = [&](const Path& path) {
+        P<core::ITranslationFilter> at = root;
+        for (int index : path) at = at->getChild(index);
+        return at;
+    };
+    // Sorted tree: 0 "a" leaf, 1 "a." group with 0 "b" leaf and 1 "b." group with 0 "c" leaf.
+    root->sortChildren();
+    const std::vector<Path> nodes = {{0}, {1}, {1, 0}, {1, 1}, {1, 1, 0}};
+    struct Case {
+        std::u16string id;
+        std::vector<Path> acceptedBy;
+    };
+    const Case cases[] = {
+        {u"a", {{0}}},
+        {u"a.b", {{1}, {1, 0}}},
+        {u"a.b.c", {{1}, {1, 1}, {1, 1, 0}}},
+        {u"a.b.cd", {{1}, {1, 1}}},
+        {u"ab", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vexa::String::fromU16(c.id).toUTF8());
+        auto entry = makeEntry(c.id);
+        for (const Path& path : nodes) {
+            bool expected = std::find(c.acceptedBy.begin(), c.acceptedBy.end(), path) != c.acceptedBy.end();
+            EXPECT_EQ(nodeAt(path)->matches(entry), expected) << nodeAt(path)->getLabel();
+        }
+    }
 }

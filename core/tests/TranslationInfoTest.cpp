@@ -91,6 +91,10 @@ TEST(TranslationInfo, MisspellingKeepsItsPlaceAndEntry) {
         EXPECT_EQ(typed->getLength(), 9);
         EXPECT_FALSE(typed->isInTranslation());
     }
+    // The copy goes to another entry and must not point at this one, which
+    // may be gone before it.
+    EXPECT_EQ(dynamic_cast<CTranslationInfoMisspelling*>(note.get())->getEntry(), entry.get());
+    EXPECT_EQ(dynamic_cast<CTranslationInfoMisspelling*>(copy.get())->getEntry(), nullptr);
 }
 
 TEST(TranslationInfo, TextsFollowTheUILanguage) {

@@ -195,9 +195,13 @@ HKEY__* CRegistryConfig::writableKey(const std::u16string& key) {
     return handle;
 }
 
-void CRegistryConfig::closeWritableKeys() {
-    for (auto& [key, handle] : writableKeys) RegCloseKey(handle);
+bool CRegistryConfig::closeWritableKeys() {
+    // Closing a key through which something changed saves the hive: that is
+    // where a full disk or a read-only folder shows.
+    bool saved = true;
+    for (auto& [key, handle] : writableKeys) saved = RegCloseKey(handle) == ERROR_SUCCESS && saved;
     writableKeys.clear();
+    return saved;
 }
 
 bool CRegistryConfig::writeRaw(const wxString& key, unsigned type, const void* data, size_t size) {
@@ -304,8 +308,7 @@ wxConfigBase::EntryType CRegistryConfig::GetEntryType(const wxString& name) cons
 }
 
 bool CRegistryConfig::Flush(bool) {
-    closeWritableKeys();
-    return true;
+    return closeWritableKeys();
 }
 
 bool CRegistryConfig::RenameEntry(const wxString& oldName, const wxString& newName) {

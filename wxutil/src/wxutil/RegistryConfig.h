@@ -44,7 +44,8 @@ public:
     bool HasEntry(const wxString& name) const override;
     EntryType GetEntryType(const wxString& name) const override;
 
-    // Changes reach the shared hive at once; this also saves it to its file.
+    // Changes reach the shared hive at once; this also saves it to its file,
+    // and answers false when that failed.
     bool Flush(bool currentOnly = false) override;
 
     bool RenameEntry(const wxString& oldName, const wxString& newName) override;
@@ -77,7 +78,8 @@ private:
     // The user's key of a group, created when missing; kept open until Flush so
     // that a burst of writes saves the hive once.
     HKEY__* writableKey(const std::u16string& key);
-    void closeWritableKeys();
+    // False when saving the hive failed.
+    bool closeWritableKeys();
     // Sub-groups or entries of a group: the user's first, then the machine's
     // that the user lacks.
     std::vector<wxString> namesOf(const wxString& groupPath, Kind kind) const;
