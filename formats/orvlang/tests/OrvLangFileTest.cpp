@@ -85,6 +85,7 @@ TEST(OrvLangFile, WritesTheWorkedExampleByteForByte) {
     addText(addMap(document.get(), "en-US").get(), u"A", u"B");
     EXPECT_EQ(written(document.get()), workedExample);
     ASSERT_EQ(workedExample.size(), 204u);
+    EXPECT_EQ(golden("worked-example.orvlang"), workedExample);
 
     P<IFormat> read = readFrom(workedExample);
     EXPECT_EQ(describe(read.get()),
