@@ -8,7 +8,7 @@
 #include "framework/core/System.h"
 #include "framework/services/URI.h"
 #include "framework/win32/Pathes.h"
-#include "ui/components/TranslationFinder.h"
+#include "formats/core/TranslationFinder.h"
 
 namespace plv::core {
 

@@ -1,21 +1,11 @@
 #include "formats/core/ProjectBase.h"
 
-#include "core/ConfigManager.h"
+#include "core/SpellCheckManager.h"
 #include "core/TranslationFilterFolder.h"
 #include "core/TranslationFilters.h"
 #include "wxutil/src/wxutil/WxString.h"
 
 namespace plv::core {
-
-namespace {
-
-// The spell-check switch as the spell-check manager answers it: the setting,
-// on unless the user turned it off.
-bool isSpellCheckEnabled() {
-    return vexa::get<CConfigManager>()->readBool(wxT("/spellcheck/enabled"), true);
-}
-
-}  // namespace
 
 CProjectBase::CProjectBase() = default;
 
@@ -58,7 +48,8 @@ std::vector<vexa::P<ITranslationFilter>> CProjectBase::getFilters() {
     issues->addChild(vexa::makeObject<filter::CTranslationFilterError>().get());
     issues->addChild(vexa::makeObject<filter::CTranslationFilterWarning>().get());
     issues->addChild(vexa::makeObject<filter::CTranslationFilterIncomplete>().get());
-    if (isSpellCheckEnabled()) issues->addChild(vexa::makeObject<filter::CTranslationFilterMisspelling>().get());
+    if (vexa::get<CSpellCheckManager>()->isEnabled())
+        issues->addChild(vexa::makeObject<filter::CTranslationFilterMisspelling>().get());
 
     return {defaults, issues};
 }

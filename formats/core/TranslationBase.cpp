@@ -1,6 +1,7 @@
 #include "formats/core/TranslationBase.h"
 
 #include "core/TranslationInfos.h"
+#include "core/VerifierSpellcheck.h"
 #include "formats/core/TextHighlighting.h"
 #include "framework/core/Errors.h"
 
@@ -114,18 +115,18 @@ void CTranslationBase::clear() {
     setTranslation({});
     setComment({});
     setDefaultText({});
-    sourceLanguage = orv_lang::CLanguageID();
-    targetLanguage = orv_lang::CLanguageID();
-    modified = false;
+    setSourceLanguage(orv_lang::CLanguageID());
+    setTargetLanguage(orv_lang::CLanguageID());
+    setModified(false);
     setVisible(true);
     setRevisit(false);
 }
 
 void CTranslationBase::resetTranslation() {
     setTranslation({});
-    sourceLanguage = orv_lang::CLanguageID();
-    targetLanguage = orv_lang::CLanguageID();
-    modified = false;
+    setSourceLanguage(orv_lang::CLanguageID());
+    setTargetLanguage(orv_lang::CLanguageID());
+    setModified(false);
     setRevisit(false);
 }
 
@@ -150,8 +151,13 @@ bool CTranslationBase::isUntranslated() {
     return !getId().empty() && getTranslation().empty();
 }
 
+ITranslationVerifier& CTranslationBase::spellingVerifier() {
+    static const vexa::P<verifier::CVerifierSpellcheck> shared = vexa::makeObject<verifier::CVerifierSpellcheck>();
+    return *shared;
+}
+
 void CTranslationBase::verify() {
-    verifySpelling();
+    spellingVerifier().verify(this);
 }
 
 void CTranslationBase::updateDiff() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TranslationVerifier.h"
 #include "formats/core/IProject.h"
 #include "formats/core/ITranslation.h"
 #include "formats/text/StringDiff.h"
@@ -72,9 +73,10 @@ public:
     void updateDiff();
 
 protected:
-    // The spell-check verifier of the entry. Entries have none until the
-    // verifiers are part of the program, so verify() finds nothing yet.
-    virtual void verifySpelling() {}
+    // The spelling verifier that verify() runs. It keeps nothing of an entry
+    // between two calls, so all entries share one: a file of 100,000 entries
+    // makes no verifier and compiles no word pattern per entry.
+    static ITranslationVerifier& spellingVerifier();
 
     // Kept by the formats that store an earlier default text.
     std::u16string defaultTextBefore;

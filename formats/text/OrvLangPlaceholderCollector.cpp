@@ -2,7 +2,12 @@
 
 namespace plv::formats::orvlang {
 
+const placeholders::CPlaceholderPattern& COrvLangPlaceholderCollector::pattern() {
+    static const placeholders::CPlaceholderPattern shared(u"%[a-zA-Z_0-9]+%");
+    return shared;
+}
+
 COrvLangPlaceholderCollector::COrvLangPlaceholderCollector()
-    : placeholders::CPlaceholderCollectorRegEx(u"%[a-zA-Z_0-9]+%", kind) {}
+    : placeholders::CPlaceholderCollectorRegEx(pattern(), kind) {}
 
 }  // namespace plv::formats::orvlang

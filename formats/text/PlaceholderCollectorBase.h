@@ -1,12 +1,9 @@
 // The collectors' common part: the list kept from the last collect, and the
-// search of one regular expression over a text that the concrete collectors
-// share.
+// collector of one shared compiled pattern.
 #pragma once
 
-#include <memory>
-
 #include "formats/text/IPlaceholderCollector.h"
-#include "framework/core/RegExp.h"
+#include "formats/text/PlaceholderPattern.h"
 
 namespace plv::placeholders {
 
@@ -17,29 +14,21 @@ public:
     core::PlaceholderList getAll() override;
 
 protected:
-    struct RegExRelease {
-        void operator()(regex::IRegEx* regex) const { regex->release(); }
-    };
-    using RegExPtr = std::unique_ptr<regex::IRegEx, RegExRelease>;
-
-    // A compiled expression; one that does not compile finds nothing.
-    static RegExPtr compilePattern(const char16_t* pattern, uint32_t options);
-    // Every whole match, left to right and without overlap, as placeholders
-    // of the kind.
-    static core::PlaceholderList findAll(regex::IRegEx* regex, const vexa::String& text, int32_t kind);
-
     core::PlaceholderList results;
 };
 
-// A collector of one pattern that keeps what its last collect found.
+// A collector of one pattern that keeps what its last collect found. Every
+// entry of a file owns collectors, so the pattern is compiled once per kind
+// and shared: making a collector costs no compile.
 class CPlaceholderCollectorRegEx : public CPlaceholderCollectorBase {
 public:
-    CPlaceholderCollectorRegEx(const char16_t* pattern, int32_t kind);
+    // The pattern must outlive the collector (a shared one of its kind).
+    CPlaceholderCollectorRegEx(const CPlaceholderPattern& pattern, int32_t kind);
 
     core::PlaceholderList collect(const vexa::String& text) override;
 
 private:
-    RegExPtr regex;
+    const CPlaceholderPattern& pattern;
     int32_t kind;
 };
 

@@ -8,6 +8,8 @@ namespace plv::placeholders {
 class CPlaceholderCollectorCPP : public CPlaceholderCollectorRegEx {
 public:
     static constexpr int32_t kind = 0;
+    // Compiled on first use, shared by every collector of this kind.
+    static const CPlaceholderPattern& pattern();
 
     CPlaceholderCollectorCPP();
 };

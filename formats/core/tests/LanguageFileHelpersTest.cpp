@@ -167,6 +167,7 @@ protected:
         existing->add("title", "Titel")->setComment(u"keep");
         existing->add("Title", "TITEL");
         existing->add("gone", "Weg");
+        existing->add("title", "Zweiter Titel");  // a later duplicate: the first one counts
     }
 
     vexa::P<CTestProject> source = vexa::makeObject<CTestProject>();

@@ -4,9 +4,11 @@
 
 #include <array>
 
+#include "core/TranslationInfoMisspelling.h"
 #include "core/TranslationInfos.h"
 #include "formats/core/tests/TestProject.h"
 #include "framework/core/Errors.h"
+#include "wxutil/src/wxutil/tests/RegistryTestFolder.h"
 
 namespace plv::core {
 namespace {
@@ -208,6 +210,9 @@ TEST_F(TranslationBase, DifferenceDisplaySeparatesPartsByBlanksAndHighlightsTheC
         {"the quick fox", "the slow fox", "the quickslow fox", {{4, 5, 2}, {9, 4, 3}}},
         {"same", "same", "same", {}},
         {"", "new words", "new words", {{0, 9, 1}}},
+        // Positions count UTF-16 units: each clef is two of them.
+        {"\xF0\x9D\x84\x9E x", "\xF0\x9D\x84\x9E \xF0\x9D\x84\x9E y", "\xF0\x9D\x84\x9E x\xF0\x9D\x84\x9E y",
+         {{3, 1, 2}, {4, 4, 3}}},
     };
     for (const auto& c : cases) {
         auto e = vexa::makeObject<CTestTranslation>(project.get());
@@ -220,6 +225,64 @@ TEST_F(TranslationBase, DifferenceDisplaySeparatesPartsByBlanksAndHighlightsTheC
             highlightings.push_back({h->getStart(), h->getLength(), h->getKind()});
         EXPECT_EQ(highlightings, c.highlightings) << c.before << " -> " << c.now;
     }
+}
+
+// verify() runs the spelling verifier: without a dictionary for the target
+// language it finds nothing, and the misspellings of an earlier run go.
+TEST_F(TranslationBase, VerifyReplacesTheMisspellingNotes) {
+    wxutil::test::RegistryTestFolder registry;
+    vexa::CPrivateObjFactoryScope scope;
+    project->setTargetLanguage(orv_lang::CLanguageID(vexa::String("qu-PE"), orv_lang::ByLanguageTag));
+    entry->setTranslation(u"Wrold");
+    entry->addInfo(vexa::makeObject<verifier::CTranslationInfoMisspelling>(entry->getTargetLanguage(), u"Wrold", 0, 5,
+                                                                           entry.get(), true));
+    entry->addInfo(error(originA));
+    entry->verify();
+    EXPECT_EQ(kinds(), std::vector<vexa::IGUID*>{CTranslationInfoError::kind.get()});
+}
+
+// An entry whose texts live in a store of its format (as a document-backed
+// format keeps them), not in the base's members.
+class CStoredTranslation : public CTestTranslation {
+public:
+    using CTestTranslation::CTestTranslation;
+
+    void setId(const std::u16string& text) override { store[0] = text; }
+    std::u16string getId() override { return store[0]; }
+    void setTranslation(const std::u16string& text) override { store[1] = text; }
+    std::u16string getTranslation() override { return store[1]; }
+    void setComment(const std::u16string& text) override { store[2] = text; }
+    std::u16string getComment() override { return store[2]; }
+    void setDefaultText(const std::u16string& text) override { store[3] = text; }
+    std::u16string getDefaultText() override { return store[3]; }
+
+    std::array<std::u16string, 4> store;
+};
+
+TEST_F(TranslationBase, BaseOperationsWorkOnTheTextsTheFormatKeeps) {
+    auto stored = vexa::makeObject<CStoredTranslation>(project.get());
+    EXPECT_TRUE(stored->isEmpty());
+    stored->store = {u"key", u"", u"", u"Default"};
+    EXPECT_FALSE(stored->isEmpty());
+    EXPECT_TRUE(stored->isUntranslated());
+
+    stored->store[1] = u"Vorgabe";
+    EXPECT_FALSE(stored->isUntranslated());
+    EXPECT_TRUE(stored->isTranslated());
+
+    auto plain = vexa::makeObject<CTestTranslation>(project.get());
+    plain->assign(stored.get());
+    EXPECT_TRUE(stored->isEqual(plain.get()));
+    EXPECT_TRUE(plain->isEqual(stored.get()));
+    stored->store[1] = u"Anders";
+    EXPECT_FALSE(stored->isEqual(plain.get()));
+
+    stored->resetTranslation();
+    EXPECT_EQ(stored->store, (std::array<std::u16string, 4>{u"key", u"", u"", u"Default"}));
+    stored->store[2] = u"comment";
+    stored->clear();
+    EXPECT_EQ(stored->store, (std::array<std::u16string, 4>{}));
+    EXPECT_TRUE(stored->isEmpty());
 }
 
 }  // namespace

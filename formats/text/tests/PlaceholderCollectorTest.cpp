@@ -93,6 +93,25 @@ TEST(PlaceholderCollectorTest, KeepsOnlyTheLastCollect) {
     EXPECT_THROW(orvLangList()->getAt(0), vexa::CInvalidArgError);
 }
 
+// Every collector of a kind searches with the same compiled pattern; what one
+// finds is its own.
+TEST(PlaceholderCollectorTest, CollectorsOfOneKindShareThePatternNotTheirResults) {
+    CPlaceholderCollectorCPP first;
+    CPlaceholderCollectorCPP second;
+    first.collect(vexa::String("%s %d"));
+    second.collect(vexa::String("%u"));
+    EXPECT_EQ(first.getCount(), 2);
+    EXPECT_EQ(describe(second.getAll()), (std::vector<Found>{{"%u", 0, 2, 0}}));
+}
+
+// A lone surrogate (a damaged text) neither stops the search nor moves the
+// positions, which still count units of the text as given.
+TEST(PlaceholderCollectorTest, LoneSurrogatesKeepThePositions) {
+    const std::u16string text = u"\xD800 %FILE% \xDC00%s";
+    EXPECT_EQ(describe(orvLangList()->collect(vexa::String::fromU16(text))),
+              (std::vector<Found>{{"%FILE%", 2, 6, 1}, {"%s", 10, 2, 0}}));
+}
+
 // Untrusted text full of percent signs and digits: every collector stays
 // linear and the merge keeps its rule.
 TEST(PlaceholderCollectorTest, LongHostileText) {

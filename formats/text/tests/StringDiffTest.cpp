@@ -49,6 +49,8 @@ TEST(StringDiff, PartsFollowTheCurrentTextWithRemovedWordsWhereTheyWereDropped) 
         // Only the blank separates words: a tab or line break is part of one.
         {"a\tb c", "a\tb d", {{"a\tb", 0}, {"c", 2}, {"d", 3}}},
         {"x y", "y", {{"x", 2}, {"y", 0}}},
+        // Lengths count UTF-16 units: the clef is two.
+        {"\xF0\x9D\x84\x9E a", "\xF0\x9D\x84\x9E b", {{"\xF0\x9D\x84\x9E", 0}, {"a", 2}, {"b", 3}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(diff(c.previous, c.current), c.parts) << '"' << c.previous << "\" -> \"" << c.current << '"';
