@@ -1,6 +1,7 @@
 #include "framework/services/TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "framework/core/Errors.h"
@@ -46,23 +47,58 @@ void appendCodePoint(std::u16string& out, uint32_t c) {
     }
 }
 
-String decodeUTF16(const uint8_t* data, size_t size, bool bigEndian) {
+// A unit that is half of a pair without its other half, and a byte left
+// over at the end, each become U+FFFD: the text shows where something was,
+// instead of losing it without a trace.
+String decodeUTF16(const uint8_t* data, size_t size, bool bigEndian, int32_t* replaced) {
     size_t units = size / 2;
-    if (!bigEndian) return String::fromUTF16Text(data, int32_t(units * 2));
-    std::u16string text(units, u'\0');
-    for (size_t i = 0; i < units; ++i) text[i] = char16_t(data[2 * i] << 8 | data[2 * i + 1]);
+    std::u16string text(units + (size % 2), u'\0');
+    auto unitAt = [&](size_t i) {
+        return char16_t(bigEndian ? data[2 * i] << 8 | data[2 * i + 1] : data[2 * i + 1] << 8 | data[2 * i]);
+    };
+    int32_t bad = 0;
+    for (size_t i = 0; i < units; ++i) {
+        char16_t u = unitAt(i);
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            bool pairs = u <= 0xDBFF && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF;
+            if (pairs) {
+                text[i] = u;
+                text[i + 1] = unitAt(i + 1);
+                ++i;
+                continue;
+            }
+            u = 0xFFFD;
+            ++bad;
+        }
+        text[i] = u;
+    }
+    if (size % 2) {
+        text[units] = 0xFFFD;
+        ++bad;
+    }
+    if (replaced) *replaced += bad;
     return String::fromU16(text);
 }
 
-String decodeUTF32(const uint8_t* data, size_t size, bool bigEndian) {
+String decodeUTF32(const uint8_t* data, size_t size, bool bigEndian, int32_t* replaced) {
     std::u16string text;
     text.reserve(size / 4);
+    int32_t bad = 0;
     for (size_t i = 0; i + 4 <= size; i += 4) {
         const uint8_t* b = data + i;
         uint32_t c = bigEndian ? uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]
                                : uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0];
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            c = 0xFFFD;
+            ++bad;
+        }
         appendCodePoint(text, c);
     }
+    if (size % 4) {
+        text.push_back(u'\uFFFD');
+        ++bad;
+    }
+    if (replaced) *replaced += bad;
     return String::fromU16(text);
 }
 
@@ -112,7 +148,7 @@ String decodeUTF7(const uint8_t* data, size_t size) {
     return String::fromU16(text);
 }
 
-String decodeWithoutMark(const uint8_t* data, size_t size, int32_t encoding) {
+String decodeWithoutMark(const uint8_t* data, size_t size, int32_t encoding, int32_t* replaced) {
     const char* bytes = reinterpret_cast<const char*>(data);
     switch (encoding) {
         case textEncodingLatin1:
@@ -120,9 +156,9 @@ String decodeWithoutMark(const uint8_t* data, size_t size, int32_t encoding) {
         case textEncodingUTF8:
             return String::fromUTF8Text(data, int32_t(size));
         case textEncodingUTF16:
-            return decodeUTF16(data, size, false);
+            return decodeUTF16(data, size, false, replaced);
         case textEncodingUTF32:
-            return decodeUTF32(data, size, false);
+            return decodeUTF32(data, size, false, replaced);
         case textEncodingUTF8OrCodePage:
             if (isValidUTF8(data, size)) return String::fromUTF8Text(data, int32_t(size));
             return String::fromCPText(bytes, int32_t(size));
@@ -227,7 +263,7 @@ bool isValidUTF8(const uint8_t* data, size_t size) {
     return true;
 }
 
-String decodeText(const uint8_t* data, size_t size, int32_t encoding) {
+String decodeText(const uint8_t* data, size_t size, int32_t encoding, int32_t* replaced) {
     static const uint8_t none = 0;
     if (!data) data = &none, size = 0;
     EBOMType bom = detectBOMType(data, size);
@@ -236,17 +272,17 @@ String decodeText(const uint8_t* data, size_t size, int32_t encoding) {
     size_t restSize = size - skip;
     switch (bom) {
         case bomNone:
-            return decodeWithoutMark(data, size, encoding);
+            return decodeWithoutMark(data, size, encoding, replaced);
         case bomUTF8:
             return String::fromUTF8Text(rest, int32_t(restSize));
         case bomUTF16BigEndian:
-            return decodeUTF16(rest, restSize, true);
+            return decodeUTF16(rest, restSize, true, replaced);
         case bomUTF16LittleEndian:
-            return decodeUTF16(rest, restSize, false);
+            return decodeUTF16(rest, restSize, false, replaced);
         case bomUTF32BigEndian:
-            return decodeUTF32(rest, restSize, true);
+            return decodeUTF32(rest, restSize, true, replaced);
         case bomUTF32LittleEndian:
-            return decodeUTF32(rest, restSize, false);
+            return decodeUTF32(rest, restSize, false, replaced);
         case bomUTF7:
             return decodeUTF7(data, size);
         default:
@@ -271,18 +307,33 @@ String decodeText(const uint8_t* data, size_t size, int32_t encoding) {
 
 std::string readAllBytes(IInStream* stream) {
     if (!stream) throw CInvalidArgError(String("stream"), String("readAllBytes"));
+    auto tooLarge = [] {
+        String message = localize(String("vexa.CTextFileReader.TooLarge"),
+                                  String("The text is too large to be read (more than 256 MB)."));
+        throw CError(message, String(null));
+    };
     std::string bytes;
-    int64_t expected = stream->size() - stream->position();
-    if (expected > 0) bytes.reserve(size_t(std::min<int64_t>(expected, int64_t(maxTextBytes))));
-    std::vector<uint8_t> block(readBlockSize);
+    int64_t size = stream->size();
+    int64_t expected = size >= 0 ? size - stream->position() : -1;
+    // A size known at the start is refused before anything is read.
+    if (expected > int64_t(maxTextBytes)) tooLarge();
+    if (expected > 0) {
+        bytes.resize(size_t(expected));
+        size_t filled = 0;
+        while (filled < bytes.size() && !stream->isEnd()) {
+            int32_t n = readForCopy(*stream, reinterpret_cast<uint8_t*>(bytes.data()) + filled,
+                                    int32_t(std::min<size_t>(bytes.size() - filled, size_t(1) << 30)), nullptr);
+            if (n == 0) break;
+            filled += size_t(n);
+        }
+        bytes.resize(filled);
+    }
+    std::vector<uint8_t> block;
     while (!stream->isEnd()) {
+        if (block.empty()) block.resize(readBlockSize);
         int32_t n = readForCopy(*stream, block.data(), readBlockSize, nullptr);
         if (n == 0) break;
-        if (bytes.size() + size_t(n) > maxTextBytes) {
-            String message = localize(String("vexa.CTextFileReader.TooLarge"),
-                                      String("The text is too large to be read (more than 256 MB)."));
-            throw CError(message, String(null));
-        }
+        if (bytes.size() + size_t(n) > maxTextBytes) tooLarge();
         bytes.append(reinterpret_cast<const char*>(block.data()), size_t(n));
     }
     return bytes;
@@ -305,39 +356,79 @@ CTextFileReader::~CTextFileReader() = default;
 // closed as soon as its text is in memory.
 void CTextFileReader::read(IInStream* stream, int32_t encoding) {
     std::string bytes = readAllBytes(stream);
-    text = decodeText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), encoding);
-    lines = makeObject<CStringLineTokenizerEnum>(text);
+    text = decodeText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), encoding, &replaced);
+    std::string().swap(bytes);
+    // Lines are cut from the UTF-8 bytes, each line converted once.
+    utf8 = toUTF8String(text);
+    const char* data = static_cast<const char*>(utf8->getData());
+    size_t size = size_t(utf8->getByteLength());
+    // The text ends at its first NUL; carriage returns are no part of any
+    // line, so the lines end with the last other character.
+    if (const void* nul = data ? std::memchr(data, 0, size) : nullptr) size = size_t(static_cast<const char*>(nul) - data);
+    while (size > 0 && data[size - 1] == '\r') --size;
+    end = int32_t(size);
+}
+
+const char* CTextFileReader::bytes() const {
+    return static_cast<const char*>(utf8->getData());
+}
+
+String CTextFileReader::textOf(int32_t from, int32_t to, bool skipLeadingEmptyLines) const {
+    const char* data = bytes();
+    size_t a = size_t(from);
+    size_t b = size_t(to);
+    if (skipLeadingEmptyLines)
+        while (a < b && (data[a] == '\n' || data[a] == '\r')) ++a;
+    if (a >= b) return String();
+    size_t carriageReturns = 0;
+    for (const char* at = data + a; (at = static_cast<const char*>(std::memchr(at, '\r', b - size_t(at - data))));
+         ++at)
+        ++carriageReturns;
+    if (carriageReturns == 0) return String::fromUTF8Text(data + a, int32_t(b - a));
+    std::string kept;
+    kept.reserve(b - a - carriageReturns);
+    for (size_t i = a; i < b; ++i)
+        if (data[i] != '\r') kept.push_back(data[i]);
+    return String::fromUTF8(kept);
 }
 
 bool CTextFileReader::hasMoreLines() {
-    return lines->hasMoreElements();
+    return position < end;
 }
 
 void CTextFileReader::rewind() {
-    lines = makeObject<CStringLineTokenizerEnum>(text);
+    position = 0;
 }
 
 String CTextFileReader::readLine() {
-    if (!lines->hasMoreElements()) throw CException(String("Error readline. No more lines to read"), String());
-    return lines->nextToken();
+    if (position >= end) throw CException(String("Error readline. No more lines to read"), String());
+    const char* data = bytes();
+    auto* lineEnd = static_cast<const char*>(std::memchr(data + position, '\n', size_t(end - position)));
+    int32_t stop = lineEnd ? int32_t(lineEnd - data) : end;
+    String line = textOf(position, stop, false);
+    position = lineEnd ? stop + 1 : end;
+    return line;
 }
 
+// The remaining lines joined by "\n": the remaining text without its empty
+// lines at the start and without the break of its last line.
 String CTextFileReader::readToEnd() {
-    std::u16string result;
-    while (lines->hasMoreElements()) {
-        String holder;
-        std::u16string_view line = unitsOf(lines->nextToken(), holder);
-        if (!result.empty()) result.push_back(u'\n');
-        result.append(line);
-    }
-    return String::fromU16(result);
+    if (position >= end) return String();
+    int32_t stop = end;
+    if (bytes()[stop - 1] == '\n') --stop;
+    String rest = textOf(position, stop, true);
+    position = end;
+    return rest;
 }
 
 int32_t CTextFileReader::getLineCount() {
-    CStringLineTokenizerEnum counter(text);
+    if (end == 0) return 0;
+    const char* data = bytes();
     int32_t count = 0;
-    for (; counter.hasMoreElements(); counter.nextToken()) ++count;
-    return count;
+    for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - (at - data)))));
+         ++at)
+        ++count;
+    return data[end - 1] == '\n' ? count : count + 1;
 }
 
 // ---- writer ------------------------------------------------------------------
@@ -421,17 +512,34 @@ void CTextFileWriter::write(const String& text) {
     if (flushAfterWrite) out->flush();
 }
 
+// Every line of the text, up to its first NUL and without carriage returns,
+// ended by the system's line break; a break at the very end starts no line.
 void CTextFileWriter::writeLines(const String& text) {
-    CStringLineTokenizerEnum lines(text);
-    String lineBreakHolder;
-    const std::u16string_view lineEnd = unitsOf(get<ISystem>()->getLineBreak(), lineBreakHolder);
-    std::u16string joined;
-    while (lines.hasMoreElements()) {
-        String holder;
-        joined.append(unitsOf(lines.nextToken(), holder));
-        joined.append(lineEnd);
+    String holder = toUTF8String(text);
+    const char* data = static_cast<const char*>(holder->getData());
+    size_t size = data ? size_t(holder->getByteLength()) : 0;
+    if (const void* nul = size ? std::memchr(data, 0, size) : nullptr) size = size_t(static_cast<const char*>(nul) - data);
+    while (size > 0 && data[size - 1] == '\r') --size;
+    const std::string lineEnd = get<ISystem>()->getLineBreak().toUTF8();
+    size_t lines = 0;
+    for (const char* at = data; size && (at = static_cast<const char*>(std::memchr(at, '\n', size - size_t(at - data))));
+         ++at)
+        ++lines;
+    if (size > 0 && data[size - 1] != '\n') ++lines;
+    size_t capacity = size + lines * lineEnd.size();
+    auto* joined = new char[capacity + 1];
+    size_t length = 0;
+    for (size_t from = 0; from < size;) {
+        auto* lineEndAt = static_cast<const char*>(std::memchr(data + from, '\n', size - from));
+        size_t stop = lineEndAt ? size_t(lineEndAt - data) : size;
+        for (size_t i = from; i < stop; ++i)
+            if (data[i] != '\r') joined[length++] = data[i];
+        std::memcpy(joined + length, lineEnd.data(), lineEnd.size());
+        length += lineEnd.size();
+        from = stop + 1;
     }
-    write(String::fromU16(joined));
+    joined[length] = '\0';
+    write(String::adoptUTF8Buffer(joined, int32_t(length)));
 }
 
 void CTextFileWriter::flush() {

@@ -13,7 +13,6 @@
 namespace vexa {
 
 class IURI;
-class CStringLineTokenizerEnum;
 
 // The byte-order marks a reader recognises.
 enum EBOMType : int32_t {
@@ -52,8 +51,10 @@ EBOMType detectBOMType(const uint8_t* data, size_t size);
 // The text of the bytes: after a mark in the mark's encoding, without one in
 // `encoding` (values beyond the table read as the code page). A mark of an
 // encoding that cannot be decoded here raises an error unless the rest is
-// plain UTF-8.
-String decodeText(const uint8_t* data, size_t size, int32_t encoding);
+// plain UTF-8. UTF-16 and UTF-32 units that stand for no character, and bytes
+// left over at the end, become U+FFFD; `replaced` (when given) is raised by
+// their number.
+String decodeText(const uint8_t* data, size_t size, int32_t encoding, int32_t* replaced = nullptr);
 bool isValidUTF8(const uint8_t* data, size_t size);
 // Everything the stream still holds. Text longer than a string can hold
 // raises an error before it is read on.
@@ -99,12 +100,21 @@ public:
     String readToEnd() override;
     int32_t getLineCount() override;
     String getText() override { return text; }
+    // How many characters of the file could not be decoded and were read as
+    // U+FFFD: an editor says so before the file is saved again.
+    int32_t getReplacedCount() const { return replaced; }
 
 private:
     void read(IInStream* stream, int32_t encoding);
+    const char* bytes() const;
+    // The text of the bytes [from, to) without carriage returns.
+    String textOf(int32_t from, int32_t to, bool skipLeadingEmptyLines) const;
 
     String text;
-    P<CStringLineTokenizerEnum> lines;
+    String utf8;
+    int32_t position = 0;
+    int32_t end = 0;
+    int32_t replaced = 0;
 };
 
 class CTextFileWriter : public CObject, public virtual ITextFileWriter {

@@ -226,3 +226,46 @@ TEST(TextFile, FilesByURI) {
     EXPECT_THROW(makeObject<CTextFileReader>(folder.uriOf("missing.txt").get(), textEncodingCodePage),
                  CFileNotFoundError);
 }
+
+// Units that stand for no character, and bytes left over at the end, are
+// read as U+FFFD and counted, never dropped.
+TEST(TextFile, UndecodableUnitsBecomeReplacementCharacters) {
+    struct Row {
+        std::string bytes;
+        int32_t encoding;
+        std::string text;  // UTF-8
+        int32_t replaced;
+    };
+    const std::string N("\0", 1);
+    const std::string fffd = "\xEF\xBF\xBD";
+    for (const Row& row : std::vector<Row>{
+             {"\xFF\xFE" "A" + N + "\n", textEncodingCodePage, "A" + fffd, 1},
+             {"\xFF\xFE" + N + "\xD8" "A" + N, textEncodingCodePage, fffd + "A", 1},
+             {"\xFE\xFF\xDC" + N + N + "B\xD8" + N, textEncodingCodePage, fffd + "B" + fffd, 2},
+             {"\xFF\xFE\x3D\xD8" + N + "\xDE", textEncodingCodePage, "\xF0\x9F\x98\x80", 0},
+             {"A" + N + "B", textEncodingUTF16, "A" + fffd, 1},
+             {"\xFF\xFE" + N + N + N + N + "\x11" + N + "A" + N + N + N + "\x01", textEncodingCodePage,
+              fffd + "A" + fffd, 2},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(row.bytes));
+        P<CTextFileReader> reader = readerOf(row.bytes, row.encoding);
+        EXPECT_EQ(utf8Of(reader->getText()), row.text);
+        EXPECT_EQ(reader->getReplacedCount(), row.replaced);
+        EXPECT_EQ(utf8Of(reader->readLine()), row.text);
+    }
+}
+
+// A source that says at the start how large it is is refused before any of
+// it is read.
+TEST(TextFile, TooLargeATextIsRefusedByItsSize) {
+    P<test::CScriptedInStream> source = makeObject<test::CScriptedInStream>();
+    source->declaredSize = int64_t(300) << 20;
+    source->give("abc");
+    try {
+        makeObject<CTextFileReader>(source.get(), textEncodingUTF8);
+        FAIL() << "no error";
+    } catch (const CError& error) {
+        EXPECT_EQ(utf8Of(error.getMessage()), "The text is too large to be read (more than 256 MB).");
+    }
+    EXPECT_EQ(source->reads, 0);
+}
