@@ -258,6 +258,7 @@ bool CSpellCheckManager::addWordToPersonalDictionary(const orv_lang::CLanguageID
         return data->getLanguage().equals(language) && extensionOf(data->getFileName()) == u"pvdict";
     };
     if (std::none_of(dictionaries.begin(), dictionaries.end(), isPersonalOfLanguage)) {
+        if (dictionaryFolder.empty()) return false;
         std::error_code error;
         fs::create_directories(toPath(dictionaryFolder), error);
         addDictionary(language, getPathInDictionaryFolder(key + u".pvdict"));
@@ -347,6 +348,9 @@ void CSpellCheckManager::checkNotInstalled(const orv_lang::CLanguageID& language
 
 void CSpellCheckManager::installDictionary(const std::u16string& path) {
     const std::u16string extension = extensionOf(path);
+    // Without a dictionary folder there is nowhere to put the files.
+    if (dictionaryFolder.empty() && (extension == u"dic" || extension == u"oxt" || extension == u"xpi"))
+        throwInstallError();
     if (extension == u"dic") return installFromDic(path);
     if (extension == u"oxt") return installFromOxt(path);
     if (extension == u"xpi") return installFromXpi(path);
