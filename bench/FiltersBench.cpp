@@ -3,9 +3,18 @@
 // filter.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/MessageCatalogues.h"
 #include "core/TranslationFilterFolder.h"
 #include "core/TranslationFilterID.h"
 #include "core/TranslationFilterText.h"
@@ -97,8 +106,80 @@ void deepIdNode(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(countMatches(key.get(), list));
 }
 
+// Wall time of one run of grep over the file, its count in `count`.
+double grepMilliseconds(const std::string& pattern, const std::string& file, long& count) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        // Case folding of the umlauts needs a UTF-8 locale, as the filter has.
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execlp("grep", "grep", "-ciF", "--", pattern.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[64];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    count = std::strtol(output.c_str(), nullptr, 10);
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+// "Contains, ignoring case" in the translations of 100,000 real entries, and
+// grep -ciF over the same texts, one per line, measured in the same run.
+void textFilterAgainstGrep(benchmark::State& state) {
+    std::vector<bench::CatalogueText> texts = bench::germanCatalogueTexts();
+    if (texts.empty()) {
+        state.SkipWithError("no German message catalogues in /usr/share/locale/de/LC_MESSAGES");
+        return;
+    }
+    std::vector<P<test::CFakeTranslation>> list;
+    list.reserve(entryCount);
+    std::string file = (std::filesystem::temp_directory_path() / ("plv-grep-" + std::to_string(getpid()) + ".txt")).string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < entryCount; ++i) {
+            const bench::CatalogueText& text = texts[size_t(i) % texts.size()];
+            list.push_back(test::makeEntry(u"entry" + number(i), text.original, text.translation));
+            out << vexa::String::fromU16(text.translation).toUTF8() << '\n';
+        }
+    }
+    const char* pattern = "verzeichnis";
+    P<filter::CTranslationFilterText> filter = vexa::makeObject<filter::CTranslationFilterText>();
+    filter->setSearchText(pattern);
+    filter->setSearchTranslation(true);
+
+    int found = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) benchmark::DoNotOptimize(found = countMatches(filter.get(), list));
+    double filterMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                      double(state.iterations());
+
+    // The fastest of a few runs, as the benchmark's own figure is an average
+    // of warm runs.
+    long grepCount = -1;
+    double grepMs = 1e300;
+    for (int run = 0; run < 5; ++run) grepMs = std::min(grepMs, grepMilliseconds(pattern, file, grepCount));
+    std::filesystem::remove(file);
+    state.counters["matches"] = found;
+    state.counters["grep_matches"] = double(grepCount);
+    state.counters["filter_ms"] = filterMs;
+    state.counters["grep_ms"] = grepMs;
+    state.counters["ratio"] = filterMs / grepMs;
+}
+
 }  // namespace
 
+BENCHMARK(textFilterAgainstGrep)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildNestedIdTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildFlatIdTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(textFilterWholeWord)->Unit(benchmark::kMillisecond);
