@@ -55,6 +55,8 @@ protected:
     int width(const wxString& text) { return helper->measureMultiLineText(text, font).x; }
     int lines(const wxString& text) { return int(wxSplit(text, '\n', 0).size()); }
 
+    // The helper holds a DC: it must go while the toolkit still runs.
+    vexa::CPrivateObjFactoryScope scope;
     wxFont font;
     P<CDCHelper> helper;
 };
