@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,7 +55,6 @@ std::string manifest(const std::vector<SpellingEntry>& entries) {
 class DictionaryInstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::setlocale(LC_ALL, "C");
         if (!test::haveSystemDictionaries()) GTEST_SKIP() << "hunspell-de-de and hunspell-en-us are not installed";
         german = {test::readBytes(test::kSystemDictionaries / "de_DE.dic"),
                   test::readBytes(test::kSystemDictionaries / "de_DE.aff")};
@@ -89,6 +87,7 @@ protected:
         }
     }
 
+    test::ClassicLocale locale;
     vexa::CPrivateObjFactoryScope scope;
     TempFolder folder{"install"};
     std::pair<std::string, std::string> german, english;

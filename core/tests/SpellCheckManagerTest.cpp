@@ -4,7 +4,6 @@
 
 #include <wx/log.h>
 
-#include <clocale>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +35,6 @@ protected:
 class SpellCheckManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::setlocale(LC_ALL, "C");
         if (!test::haveSystemDictionaries()) GTEST_SKIP() << "hunspell-de-de and hunspell-en-us are not installed";
         registry.emplace();
         previousLog = wxLog::SetActiveTarget(&log);
@@ -60,6 +58,7 @@ protected:
         return names;
     }
 
+    test::ClassicLocale locale;
     vexa::CPrivateObjFactoryScope scope;
     std::optional<wxutil::test::RegistryTestFolder> registry;
     CollectingLog log;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,9 @@ namespace {
 using test::TempFolder;
 using vexa::P;
 
-// The locale continuous integration runs in: nothing here may depend on it.
 class SpellCheckers : public ::testing::Test {
 protected:
-    void SetUp() override { std::setlocale(LC_ALL, "C"); }
+    test::ClassicLocale locale;
 };
 
 bool contains(const std::vector<std::u16string>& list, const std::u16string& word) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,19 @@
 namespace plv::test {
 
 namespace fs = std::filesystem;
+
+// The locale continuous integration runs in, for the life of the object:
+// nothing here may depend on the process locale.
+class ClassicLocale {
+public:
+    ClassicLocale() : saved(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "C"); }
+    ~ClassicLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+    ClassicLocale(const ClassicLocale&) = delete;
+    ClassicLocale& operator=(const ClassicLocale&) = delete;
+
+private:
+    std::string saved;
+};
 
 inline const fs::path kSystemDictionaries = "/usr/share/hunspell";
 

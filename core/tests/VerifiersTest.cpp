@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <optional>
 #include <string>
 #include <utility>
@@ -152,7 +151,6 @@ TEST(Verifiers, PlaceholderVerifierReplacesOnlyItsOwnNotes) {
 class SpellingVerifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::setlocale(LC_ALL, "C");
         if (!test::haveSystemDictionaries()) GTEST_SKIP() << "hunspell-de-de and hunspell-en-us are not installed";
         registry.emplace();
         test::copyDictionary("de_DE", folder.path, "de_DE");
@@ -181,6 +179,7 @@ protected:
         return list;
     }
 
+    test::ClassicLocale locale;
     vexa::CPrivateObjFactoryScope scope;
     std::optional<wxutil::test::RegistryTestFolder> registry;
     test::TempFolder folder{"verifier"};
