@@ -1,5 +1,7 @@
 #include "framework/services/FileSystemManager.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -69,6 +71,14 @@ bool liesWithin(IURI* inner, IURI* outer) {
 // Whether `child` names an item right inside `folder`: a name that climbs
 // out of it or reaches deeper ("..", or a "/" hidden behind an escape) is
 // no item of the folder.
+// Items of one folder are told apart by their paths without the final "/",
+// so that a folder meets a file or a link of the same name.
+std::u16string keyOf(IURI* uri) {
+    std::u16string key = uri->getPath().toU16();
+    if (key.size() > 1 && key.back() == u'/') key.pop_back();
+    return key;
+}
+
 bool isDirectChild(IURI* child, IURI* folder) {
     P<IURI> parent = child->getParentFolderURI();
     if (!parent || !(parent->getPath() == folder->getPath())) return false;
@@ -366,14 +376,49 @@ bool CFileSystemManager::copyFolderTree(IURI* source, IURI* target, bool overwri
     if (liesWithin(target, source) || liesWithin(source, target))
         throwFolderError("vexa.CFileSystemManager.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.", source,
                          target);
+    // Both are asked of the folders that hold them, where a link is an item
+    // of its own: a copy never goes through a link, neither out of the
+    // source nor into the target.
+    std::optional<bool> from = listedAsFolder(source), to = listedAsFolder(target);
+    if (from == false || to == false)
+        throwFolderError("vexa.CFileSystemManager.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.", source,
+                         target);
+    if (to && !overwrite)
+        throwFolderError("vexa.CFileSystemManager.MoveFolderFailed.FolderExists",
+                         "Error moving folder '%SRC%' to '%DEST%'. The folder already exists.", source, target);
+    copyFolderItems(source, target, overwrite, to.has_value());
+    return true;
+}
+
+std::optional<bool> CFileSystemManager::listedAsFolder(IURI* uri) {
+    P<IURI> parent = uri->getParentFolderURI();
+    if (!parent || parent->isEqual(*uri)) return folderExists(uri) ? std::optional<bool>(true) : std::nullopt;
+    std::u16string key = keyOf(uri);
+    P<IFileObjectCursor> items;
+    try {
+        items = getFolderCursor(parent.get(), String());
+    } catch (const CError&) {
+        return std::nullopt;
+    }
+    while (items->moveNext()) {
+        P<IURI> item = items->getURI();
+        if (keyOf(item.get()) == key) return items->isFolder();
+    }
+    return std::nullopt;
+}
+
+void CFileSystemManager::copyFolderItems(IURI* source, IURI* target, bool overwrite, bool merging) {
     // An existing target is replaced item by item and only then rid of what
     // the source does not have, so a copy that fails half-way never leaves
     // the target emptied.
-    bool merging = folderExists(target);
-    if (merging && !overwrite)
-        throwFolderError("vexa.CFileSystemManager.MoveFolderFailed.FolderExists",
-                         "Error moving folder '%SRC%' to '%DEST%'. The folder already exists.", source, target);
-    if (!merging) {
+    std::map<std::u16string, std::pair<P<IURI>, bool>> present;
+    if (merging) {
+        P<IFileObjectCursor> items = getFolderCursor(target, String());
+        while (items->moveNext()) {
+            P<IURI> item = items->getURI();
+            present.emplace(keyOf(item.get()), std::make_pair(item, items->isFolder()));
+        }
+    } else {
         createFolder(target, true);
         if (!folderExists(target))
             throwFolderError("vexa.CFileSystemManager.MoveFolderFailed.CreateFolder",
@@ -387,8 +432,14 @@ bool CFileSystemManager::copyFolderTree(IURI* source, IURI* target, bool overwri
         itemTarget->relativize(source);
         itemTarget->resolve(target);
         bool ok = isDirectChild(itemTarget.get(), target);
+        auto there = present.find(keyOf(itemTarget.get()));
+        bool exists = there != present.end();
         if (ok && items->isFolder()) {
-            copyFolderTree(item.get(), itemTarget.get(), overwrite);
+            // A link (or a file) where the folder goes is not entered.
+            if (exists && !there->second.second)
+                ok = false;
+            else
+                copyFolderItems(item.get(), itemTarget.get(), overwrite, exists);
         } else if (ok) {
             try {
                 copyFile(item.get(), itemTarget.get(), overwrite, nullptr);
@@ -399,23 +450,16 @@ bool CFileSystemManager::copyFolderTree(IURI* source, IURI* target, bool overwri
         if (!ok)
             throwFolderError("vexa.CFileSystemManager.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.",
                              source, target);
-        copied.insert(textOf(itemTarget.get()).toU16());
+        copied.insert(keyOf(itemTarget.get()));
     }
-    if (merging) {
-        std::vector<std::pair<P<IURI>, bool>> extra;
-        P<IFileObjectCursor> present = getFolderCursor(target, String());
-        while (present->moveNext()) {
-            P<IURI> item = present->getURI();
-            if (!copied.count(textOf(item.get()).toU16())) extra.emplace_back(item, present->isFolder());
-        }
-        for (auto& [item, isFolder] : extra) {
-            if (isFolder)
-                deleteFolderTree(item.get(), false);
-            else
-                deleteFile(item.get(), false);
-        }
+    for (auto& [key, item] : present) {
+        if (copied.count(key)) continue;
+        // A link is removed as a link.
+        if (item.second)
+            deleteFolderTree(item.first.get(), false);
+        else
+            deleteFile(item.first.get(), false);
     }
-    return true;
 }
 
 // ---- volume listeners --------------------------------------------------------------------

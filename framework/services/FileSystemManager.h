@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/core/DateTime.h"
@@ -94,6 +95,10 @@ private:
     P<IFileObject> tryGetFileObject(IURI* uri);
     void copyThroughStreams(IURI* source, IURI* target, bool overwrite, IFileProgressListener* progress);
     bool copyFolderTree(IURI* source, IURI* target, bool overwrite);
+    void copyFolderItems(IURI* source, IURI* target, bool overwrite, bool merging);
+    // What the folder that holds the item lists under its name: nothing, a
+    // folder (true), or a file or a link (false).
+    std::optional<bool> listedAsFolder(IURI* uri);
     void addListener(IFileSystemVolumeListener* listener, bool owned);
     void notify(bool arrived, IURI* volume);
 

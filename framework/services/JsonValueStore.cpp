@@ -9,6 +9,7 @@
 #include "framework/core/URIErrors.h"
 #include "framework/services/JsonParser.h"
 #include "framework/services/JsonPrinter.h"
+#include "framework/services/StringLocalizer.h"
 #include "framework/services/TextFile.h"
 #include "framework/services/URI.h"
 #include "framework/win32/SafeSave.h"
@@ -16,6 +17,17 @@
 namespace vexa {
 
 namespace {
+
+// Far beyond any settings the program writes; a larger file is refused by
+// its size before it is read.
+constexpr int64_t largestSettingsFile = int64_t(64) << 20;
+
+void checkSize(int64_t size, IURI* uri) {
+    if (size > largestSettingsFile)
+        throw CFileError(localize(String("vexa.CJsonValueStore.TooLarge"),
+                                  String("The settings file '%URI%' is too large (more than 64 MB).")),
+                         uri);
+}
 
 P<CVariantMap> objectOrEmpty(const P<IVariant>& parsed) {
     P<CVariantMap> object(castToVariantMap(parsed.get()));
@@ -58,6 +70,7 @@ void CJsonValueStore::prepare() {
         map = createVariantMap();
         return;
     }
+    checkSize(int64_t(get<ISystem>()->getFileSize(uri.get())), uri.get());
     // UTF-8, as the store writes; bytes that are not UTF-8 come from an editor
     // that wrote the code page, and are read so.
     map = objectOrEmpty(CJsonParser().parseURI(uri.get()));
@@ -65,6 +78,7 @@ void CJsonValueStore::prepare() {
 
 void CJsonValueStore::load(IInStream* in) {
     if (!in) throw CInvalidArgError(String("in"), String("CJsonValueStore::load"));
+    checkSize(in->size() - in->position(), in->uri().get());
     CTextFileReader reader(in, textEncodingUTF8OrCodePage);
     P<CVariantMap> loaded = objectOrEmpty(CJsonParser().parseText(reader.getText()));
     uri.reset();

@@ -121,7 +121,11 @@ void CURI::parse(const String& input) {
     splitSchemeSpecificPart();
     decodeComponents();
     if (present(path)) {
-        removeDotSegments(path);
+        // Only the dot segments written as such go: an escaped one ("%2E%2E")
+        // is data, and stays in the path for the path checks to see.
+        String plain = rawPath;
+        removeDotSegments(plain);
+        path = decoded(plain);
         splitPath();
     }
 }
@@ -338,6 +342,17 @@ bool CURI::isInRootFolder() const {
 
 P<IURI> CURI::getParentFolderURI() const {
     if (!present(folder)) return nullptr;
+    if (hidesPathStructure(rawFolder)) {
+        // Built from the decoded folder, an escaped "/" or ".." would become
+        // a real one and name another folder: the parent keeps the escapes.
+        P<CURI> parent = makeObject<CURI>(*this);
+        parent->rawPath = rawFolder;
+        removeDotSegments(parent->rawPath);
+        parent->rebuildSchemeSpecificPart();
+        parent->decodeComponents();
+        parent->splitPath();
+        return parent;
+    }
     return createURIFromComponents(scheme, folder, host, portText, userInfo, query, fragment);
 }
 
@@ -392,7 +407,11 @@ void CURI::resolve(IURI* base) {
     if (!present(rawAuthority)) {
         if (base->hasAuthority()) rawAuthority = base->getRawAuthority();
         if (!present(rawPath) || !rawPath->startsWith(u"/")) {
-            rawPath = mergePaths(base->getRawPath(), rawPath);
+            // A base with an authority and no path stands for the root folder.
+            String basePath = base->getRawPath();
+            if (present(rawPath) && base->hasAuthority() && (!present(basePath) || basePath->isEmpty()))
+                basePath = String(u"/");
+            rawPath = mergePaths(basePath, rawPath);
             splitPath();
         }
         rebuildSchemeSpecificPart();

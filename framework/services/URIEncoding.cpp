@@ -222,6 +222,22 @@ String percentDecodeNonASCII(const String& text) {
     return percentDecode(text, 128);
 }
 
+bool hidesPathStructure(const String& rawPath) {
+    if (rawPath->isNull() || rawPath->find(u"%", 0).isEnd()) return false;
+    const std::u16string raw = rawPath.toU16();
+    for (size_t start = 0; start <= raw.size();) {
+        size_t end = raw.find(u'/', start);
+        if (end == std::u16string::npos) end = raw.size();
+        std::u16string_view segment(raw.data() + start, end - start);
+        if (segment != u"." && segment != u"..") {
+            std::u16string plain = percentDecodeAll(String::fromU16(segment)).toU16();
+            if (plain == u"." || plain == u".." || plain.find(u'/') != std::u16string::npos) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 int32_t findPathSegment(const String& path, const char16_t* segment, int32_t from) {
     int32_t n = path->length();
     int32_t m = int32_t(std::char_traits<char16_t>::length(segment));

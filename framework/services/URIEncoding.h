@@ -29,6 +29,10 @@ String percentDecode(const String& text, int32_t threshold);
 String percentDecodeAll(const String& text);
 String percentDecodeNonASCII(const String& text);
 
+// Whether decoding the raw path would make path structure out of data: an
+// escaped "/" ("%2F"), or a segment that decodes to "." or ".." without
+// being written so ("%2E%2E").
+bool hidesPathStructure(const String& rawPath);
 // The index of `segment` standing as a whole path segment at or after `from`, or -1.
 int32_t findPathSegment(const String& path, const char16_t* segment, int32_t from);
 // Removes "." and ".." segments, keeping the ".." that cannot climb further

@@ -61,12 +61,24 @@ std::string printFile(TiXmlElement* rootElement) {
     return byteOrderMark + printer.Str();
 }
 
-std::string readAll(IInStream& in) {
+// Far beyond any settings the program writes; a larger file is refused by
+// its size before it is read.
+constexpr int64_t largestSettingsFile = int64_t(64) << 20;
+
+[[noreturn]] void throwTooLarge(IURI* uri) {
+    throw CFileError(localize(String("vexa.CXmlValueStore.TooLarge"),
+                              String("The settings file '%URI%' is too large (more than 64 MB).")),
+                     uri);
+}
+
+std::string readAll(IInStream& in, IURI* uri) {
     std::string data;
     uint8_t buffer[65536];
     while (!in.isEnd()) {
         int32_t n = readForCopy(in, buffer, int32_t(sizeof buffer), nullptr);
         if (n == 0) break;
+        // A stream may grow while it is read, or not know its size.
+        if (int64_t(data.size()) + n > largestSettingsFile) throwTooLarge(uri);
         data.append(reinterpret_cast<const char*>(buffer), size_t(n));
     }
     return data;
@@ -74,7 +86,8 @@ std::string readAll(IInStream& in) {
 
 std::unique_ptr<TiXmlDocument> loadDocument(IURI* uri) {
     P<IInStream> in = openInStream(uri, streamShareRead);
-    std::string data = readAll(*in);
+    if (in->size() - in->position() > largestSettingsFile) throwTooLarge(uri);
+    std::string data = readAll(*in, uri);
     P<IURI> source = in->uri();
     in->close();
     in.reset();
@@ -90,8 +103,7 @@ std::unique_ptr<TiXmlDocument> loadDocument(IURI* uri) {
     int32_t deepLine = tinyxml::lineOfExcessNesting(data.data(), data.size(), tinyxml::maxNestingDepth);
     auto document = std::make_unique<TiXmlDocument>();
     if (!deepLine) {
-        std::lock_guard settings(tinyxml::settingsMutex());
-        TiXmlBase::SetCondenseWhiteSpace(true);
+        tinyxml::WhiteSpaceSetting settings(true);
         document->Parse(data.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     if (deepLine || document->Error()) {

@@ -251,6 +251,7 @@ CDiskIOStream::CDiskIOStream(IURI* uri, int32_t share, int32_t open, int32_t acc
         DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) throw CFileNotFoundError(uri);
         if (code == ERROR_ACCESS_DENIED) throw CFileAccessDeniedError(uri);
+        if (isLinkLoop(path.toUTF8())) throwLinkLoopError(uri);
         throwSystemError(code, String(null));
     }
     mutex = createMutex();

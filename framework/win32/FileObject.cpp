@@ -65,15 +65,9 @@ P<IURI> shellIconURIOf(IURI* uri, bool open) {
 
 // ---- facts -------------------------------------------------------------------------
 
-bool FileFacts::read(const std::string& path, FileFacts& facts, DWORD& error) {
-    struct statx info {};
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0 &&
-        (errno != ENOENT ||
-         ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)) {
-        error = winapiErrorFromErrno(errno);
-        return false;
-    }
-    std::string name = baseName(withoutTrailingSlash(path));
+namespace {
+
+void fill(const struct statx& info, const std::string& name, const std::string& path, FileFacts& facts) {
     facts.name = String::fromUTF8(name.empty() ? path : name);
     facts.folder = S_ISDIR(info.stx_mode);
     facts.hidden = isHiddenName(name);
@@ -82,6 +76,29 @@ bool FileFacts::read(const std::string& path, FileFacts& facts, DWORD& error) {
     facts.lastAccess = timeOf(info.stx_atime);
     facts.lastWrite = timeOf(info.stx_mtime);
     facts.creation = timeOf((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime);
+}
+
+}  // namespace
+
+bool FileFacts::readAt(int folder, const std::string& name, FileFacts& facts, DWORD& error) {
+    struct statx info {};
+    if (::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+        error = winapiErrorFromErrno(errno);
+        return false;
+    }
+    fill(info, name, name, facts);
+    return true;
+}
+
+bool FileFacts::read(const std::string& path, FileFacts& facts, DWORD& error) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0 &&
+        (errno != ENOENT ||
+         ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)) {
+        error = winapiErrorFromErrno(errno);
+        return false;
+    }
+    fill(info, baseName(withoutTrailingSlash(path)), path, facts);
     return true;
 }
 
@@ -115,7 +132,10 @@ CFileSystemFileObject::CFileSystemFileObject(IURI* uri) : uri(uri ? uri->clone()
     std::string path = pathOfURI();
     if (path.empty()) throw CFileNotFoundError(uri);
     DWORD error = 0;
-    if (!FileFacts::read(path, facts, error)) raise(error, uri);
+    if (!FileFacts::read(path, facts, error)) {
+        if (isLinkLoop(path)) throwLinkLoopError(uri);
+        raise(error, uri);
+    }
     if (!facts.folder) return;
     // The folder a volume is mounted at shows the volume's label, as a drive does.
     CVolumeManager volumes;

@@ -28,6 +28,9 @@ struct FileFacts {
     // Links are followed; a link whose target is gone describes itself.
     // False with the system's error code when nothing is there.
     static bool read(const std::string& path, FileFacts& facts, DWORD& error);
+    // The item `name` of the folder open as `folder`, never following a link:
+    // a link describes itself, whatever it points at.
+    static bool readAt(int folder, const std::string& name, FileFacts& facts, DWORD& error);
     int32_t attributes() const;
     // Sets or clears read-only; raises the system's error naming `uri`. A
     // change of the hidden bit is refused as not supported: it would take a

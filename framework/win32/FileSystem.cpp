@@ -520,24 +520,64 @@ bool CFileSystem::deleteFolderNow(const String& path) {
                   path, code);
 }
 
+namespace {
+
+// Empties the folder open as `folder` and closes the descriptor; `path`
+// names the folder in errors. Every item is opened through the descriptor
+// of its folder and never through a link: a link, at any depth, is removed
+// as a link, and what it points at is not part of the tree.
+void emptyFolder(int folder, const std::string& path) {
+    DIR* dir = ::fdopendir(folder);
+    if (!dir) {
+        int err = errno;
+        ::close(folder);
+        throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                      "%FOLDER%", text(path), codeOf(err));
+    }
+    std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    std::string prefix = path == "/" ? path : path + "/";
+    for (const std::string& name : names) {
+        std::string child = prefix + name;
+        int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0) {
+            emptyFolder(sub, child);
+            if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+                throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                              "%FOLDER%", text(child), codeOf(errno));
+            continue;
+        }
+        if (errno == ENOENT) continue;
+        // Not a folder (ENOTDIR), or a link (ELOOP): the item itself goes.
+        if (errno != ENOTDIR && errno != ELOOP)
+            throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                          "%FOLDER%", text(child), codeOf(errno));
+        if (!CDiskFile::othersMay(child, CDiskFile::deleteAccess))
+            throwWithCode("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%",
+                          text(child), GetLastError());
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+            throwWithCode("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%",
+                          text(child), codeOf(errno));
+    }
+}
+
+}  // namespace
+
 bool CFileSystem::deleteFolderTreeNow(const String& path) {
     std::string native = withoutTrailingSlashes(path.toUTF8());
     if (native.empty()) return false;
-    if (DIR* dir = ::opendir(native.c_str())) {
-        std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-        std::string prefix = native == "/" ? native : native + "/";
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            std::string child = prefix + name;
-            struct stat info {};
-            // A link to a folder is removed as a link: what it points at is
-            // not part of this tree.
-            if (::lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-                deleteFolderTreeNow(text(child));
-            else
-                deleteFileNow(text(child));
-        }
+    // The top is opened without following a link and emptied through that
+    // descriptor; a link named as the tree is removed as a link.
+    int top = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top >= 0) {
+        emptyFolder(top, native);
+    } else if (errno == ELOOP || errno == ENOTDIR) {
+        struct stat info {};
+        if (::lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return deleteFileNow(text(native));
     }
     return deleteFolderNow(text(native));
 }

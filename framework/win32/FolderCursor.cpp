@@ -1,6 +1,8 @@
 #include "framework/win32/FolderCursor.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -60,16 +62,28 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(IURI* folderURI, const String& 
     if (base.empty()) return;
     if (base.back() != '/') base += "/";
     bool everything = pattern->isEmpty() || pattern == String(u"*") || pattern == String(u"*.*");
-    if (DIR* dir = ::opendir(base.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (!everything && !matchesPattern(pattern, String::fromUTF8(name))) continue;
-            names.push_back(name);
-        }
-        ::closedir(dir);
+    // The items are listed and described through one descriptor of the
+    // folder, so that the facts are those of the items listed.
+    descriptor = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    int listing = ::dup(descriptor);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return;
     }
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!everything && !matchesPattern(pattern, String::fromUTF8(name))) continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
+}
+
+CFileSystemFolderCursor::~CFileSystemFolderCursor() {
+    if (descriptor >= 0) ::close(descriptor);
 }
 
 bool CFileSystemFolderCursor::moveNext() {
@@ -77,7 +91,9 @@ bool CFileSystemFolderCursor::moveNext() {
         current = names[next++];
         DWORD error = 0;
         FileFacts found;
-        if (FileFacts::read(base + current, found, error)) {
+        // A link is an item of its own: it is never taken for the folder or
+        // the file it points at.
+        if (FileFacts::readAt(descriptor, current, found, error)) {
             facts = found;
             return true;
         }

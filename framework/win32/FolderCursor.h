@@ -10,8 +10,9 @@ namespace vexa::win32 {
 
 // Lists the names the folder holds when the cursor is made, in the order of
 // their names, and describes each item when the cursor reaches it; an item
-// that has gone by then is passed over. "." and ".." are no items. A missing
-// or empty folder gives a cursor without items.
+// that has gone by then is passed over. A link among the items is described
+// as the link itself, never as what it points at. "." and ".." are no items.
+// A missing or empty folder gives a cursor without items.
 class CFileSystemFolderCursor : public CFileFactsObject, public virtual IFileObjectCursor {
 public:
     // The pattern is matched against the items' names ("*" any run of
@@ -19,6 +20,9 @@ public:
     // every name), so it can never reach beyond the folder. Items are named
     // relative to the folder, also when its URI lacks the final "/".
     CFileSystemFolderCursor(IURI* folderURI, const String& pattern);
+    ~CFileSystemFolderCursor() override;
+    CFileSystemFolderCursor(const CFileSystemFolderCursor&) = delete;
+    CFileSystemFolderCursor& operator=(const CFileSystemFolderCursor&) = delete;
 
     bool moveNext() override;
     // Raises CError "The file object is not a folder." for a file.
@@ -42,6 +46,7 @@ private:
     std::vector<std::string> names;
     size_t next = 0;
     std::string current;
+    int descriptor = -1;
 };
 
 }  // namespace vexa::win32

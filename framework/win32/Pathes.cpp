@@ -45,8 +45,10 @@ bool equalsIgnoreCase(const String& a, const char16_t* b) {
 // A decoded path that would open something else than its URI says: a NUL
 // would cut it short, other control characters are no part of any file name
 // the program writes, and a ".." that survived parsing can only come from an
-// escape ("%2E%2E") and would climb out of the folder the URI names.
+// escape ("%2E%2E") and would climb out of the folder the URI names; an
+// escaped "/" would make a folder out of part of a name.
 void checkFilePath(const String& path, IURI* uri) {
+    if (hidesPathStructure(uri->getRawPath())) throw CURIFormatError(uri);
     IString::Position cursor = IString::begin;
     for (int32_t i = 0, n = path->length(); i < n; ++i) {
         int32_t c = path->nextChar(cursor);

@@ -1,7 +1,12 @@
 #include "framework/win32/SystemError.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "framework/core/Exception.h"
 #include "framework/core/URIErrors.h"
+#include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
 
 namespace vexa::win32 {
@@ -35,6 +40,17 @@ void throwSystemError(DWORD code, const String& message, IBase* object) {
     String description = getErrorText(code);
     String text = message->isNull() ? description : message.replace(String("%ERRORDESC%"), description);
     throw CError(text, String(null));
+}
+
+bool isLinkLoop(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 && errno == ELOOP;
+}
+
+void throwLinkLoopError(IURI* uri) {
+    throw CFileError(localize(String("vexa.win32.SymbolicLinkLoop"),
+                              String("The path of '%URI%' runs through a loop of symbolic links.")),
+                     uri);
 }
 
 }  // namespace vexa::win32

@@ -1,8 +1,14 @@
 // Failures of platform calls as framework errors.
 #pragma once
 
+#include <string>
+
 #include "framework/core/String.h"
 #include "platform/winapi/WinApi.h"
+
+namespace vexa {
+class IURI;
+}  // namespace vexa
 
 namespace vexa::win32 {
 
@@ -16,5 +22,12 @@ String getErrorText(DWORD code);
 // message is the template with every "%ERRORDESC%" replaced by the code's
 // description (the description alone for the null template).
 [[noreturn]] void throwSystemError(DWORD code, const String& message, IBase* object = nullptr);
+
+// Whether the path runs through a loop of symbolic links (or through more
+// links than the system follows): the platform's code for that says only
+// that a device is not functioning.
+bool isLinkLoop(const std::string& path);
+// Raises CFileError saying that the URI's path runs through a loop of links.
+[[noreturn]] void throwLinkLoopError(IURI* uri);
 
 }  // namespace vexa::win32

@@ -280,7 +280,10 @@ BOOL DestroyWindow(HWND window) {
             }
         }
     }
-    for (auto& [gone, queue] : destroyed) {
+    for (auto& entry : destroyed) {
+        // Named copies: clang 14 cannot capture a structured binding in a lambda.
+        HWND gone = entry.first;
+        const std::shared_ptr<Queue>& queue = entry.second;
         std::lock_guard lock(queue->mutex);
         std::erase_if(queue->posted, [gone](const MSG& msg) { return msg.hwnd == gone; });
         std::erase_if(queue->timers, [gone](const Timer& timer) { return timer.window == gone; });

@@ -260,3 +260,14 @@ TEST_F(JsonValueStoreTest, AssignToCopiesIntoAnotherBackEnd) {
     source->assignTo(target.get());
     EXPECT_EQ(target->getString(String(u"big"), String()), String(u"-1"));
 }
+
+TEST_F(JsonValueStoreTest, AFileTooLargeForSettingsIsRefusedByItsSize) {
+    put("huge.json", "{\"a\": 1}");
+    std::filesystem::resize_file(at("huge.json"), (std::uintmax_t(64) << 20) + 1);
+    try {
+        open("huge.json");
+        ADD_FAILURE() << "no error";
+    } catch (const CFileError& error) {
+        EXPECT_NE(error.getMessage().toUTF8().find("is too large (more than 64 MB)"), std::string::npos);
+    }
+}

@@ -5,7 +5,9 @@
 
 #include "framework/core/Enum.h"
 #include "framework/core/Errors.h"
+#include "framework/core/URIErrors.h"
 #include "framework/services/URI.h"
+#include "framework/win32/Pathes.h"
 
 using namespace vexa;
 
@@ -226,6 +228,10 @@ TEST(URITest, ResolvesReferences) {
         {"x://h/a/b", "y:z", "y:z"},
         {"x://u@h:81/a/b", "c", "x://u@h:81/a/c"},
         {"file:///C:/a/b/", "", "file:///C:/a/b/"},
+        // A base with an authority and no path merges as the root folder.
+        {"http://a", "g", "http://a/g"},
+        {"http://a:8080", "g", "http://a:8080/g"},
+        {"http://a?q", "g?r", "http://a/g?r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " + " + c.reference);
@@ -303,4 +309,40 @@ TEST(URITest, CopiesThroughTheInterface) {
     // A copy is a value of its own.
     assigned.setQuery(String("z"));
     EXPECT_EQ(textOf(original), "x://u@h:81/a/b.txt?q=1#f");
+}
+
+TEST(URITest, EscapesNeverBecomePathStructure) {
+    CPrivateObjFactoryScope scope;
+    auto pathOf = [](IURI* uri) {
+        String path;
+        return uriToPath(path, uri, false).toUTF8();
+    };
+    // Each way of making a URI: parsed whole, resolved against a folder, and
+    // the parent folder of either.
+    const char* hidden[] = {
+        "file:///srv/base/a/%2e%2e/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/hostname",
+        "file:///srv/base/a%2F..%2Ffile.txt",
+        "file:///srv/base/a/..%2Ffile.txt",
+        "file:///srv/base/a%2ffile.txt",
+        "file:///srv/base/%2E/file.txt",
+    };
+    for (const char* text : hidden) {
+        SCOPED_TRACE(text);
+        P<IURI> uri = createURIFromString(String(text));
+        EXPECT_THROW(pathOf(uri.get()), CURIFormatError);
+        P<IURI> parent = uri->getParentFolderURI();
+        ASSERT_TRUE(parent);
+        EXPECT_TRUE(parent->getPath()->startsWith(u"/srv/base/")) << parent->getPath().toUTF8();
+    }
+    P<IURI> base = createURIFromString(String("file:///srv/base/"));
+    for (const char* reference : {"a/%2e%2e/%2e%2e/etc/hostname", "a%2F..%2Ffile.txt", "a/..%2Ffile.txt"}) {
+        SCOPED_TRACE(reference);
+        P<IURI> uri = createResolvedURI(base.get(), CURI(String(reference)));
+        EXPECT_THROW(pathOf(uri.get()), CURIFormatError);
+        EXPECT_TRUE(uri->getParentFolderURI()->getPath()->startsWith(u"/srv/base/"));
+    }
+    // Dots inside a name and written dot segments are what they say.
+    EXPECT_EQ(pathOf(createURIFromString(String("file:///srv/base/a/%2E%2Ex/b.txt")).get()), "/srv/base/a/..x/b.txt");
+    EXPECT_EQ(pathOf(createURIFromString(String("file:///srv/base/a/../b.txt")).get()), "/srv/base/b.txt");
+    EXPECT_EQ(pathOf(createURIFromString(String("file:///srv/base/50%2525.txt")).get()), "/srv/base/50%25.txt");
 }

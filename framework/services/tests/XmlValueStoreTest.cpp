@@ -312,3 +312,14 @@ TEST_F(XmlValueStoreTest, OperationsTheStoreDoesNotOffer) {
         }
     }
 }
+
+TEST_F(XmlValueStoreTest, AFileTooLargeForSettingsIsRefusedByItsSize) {
+    put("huge.xml", "<valuestore a='1'/>");
+    std::filesystem::resize_file(at("huge.xml"), (std::uintmax_t(64) << 20) + 1);
+    try {
+        open("huge.xml");
+        ADD_FAILURE() << "no error";
+    } catch (const CFileError& error) {
+        EXPECT_NE(error.getMessage().toUTF8().find("is too large (more than 64 MB)"), std::string::npos);
+    }
+}

@@ -34,9 +34,11 @@ public:
     // the absent (null) string.
     vexa::String readString();
     size_t remaining() const { return bytes.size() - at; }
+    // Raises CEndOfStreamError naming the file: a field or a count runs past
+    // the payload.
+    [[noreturn]] void throwTruncated() const;
 
 private:
-    [[noreturn]] void throwTruncated() const;
 
     std::vector<uint8_t> bytes;
     size_t at = 0;

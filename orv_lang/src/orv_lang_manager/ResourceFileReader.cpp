@@ -1,10 +1,12 @@
 #include "orv_lang/src/orv_lang_manager/ResourceFileReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/core/URIErrors.h"
 #include "framework/services/ChunkFileStream.h"
 #include "framework/services/StreamManager.h"
+#include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
 #include "framework/win32/Pathes.h"
 #include "orv_lang/src/orv_lang_manager/ChunkFinder.h"
@@ -25,6 +27,14 @@ constexpr uint32_t stringMapId = chf::chunkId("STMP");
 constexpr uint32_t dataId = chf::chunkId("data");
 
 const vexa::String authorKey("ORV_LANG_AUTHOR");
+
+// Many times the texts of the largest application, and small enough that a
+// damaged pack cannot take the editor's memory.
+constexpr int64_t largestPack = int64_t(64) << 20;
+// The least bytes of an entry of the string table (flags and four absent
+// strings) and of an extra-data pair (two absent strings).
+constexpr size_t leastEntryBytes = 20;
+constexpr size_t leastPairBytes = 8;
 
 vexa::P<chf::CChunkStream> payloadOf(chf::CChunkIterator& iterator) {
     vexa::P<chf::CChunkStream> payload;
@@ -62,6 +72,10 @@ void CResourceFileReader::read(const vexa::String& path, bool withStrings) {
     // is no pack at all is reported as such and not as a damaged pack.
     char type[8];
     if (file->getSize() < 8) throw vexa::CFileFormatNotSupportedError(uri.get());
+    if (file->getSize() > largestPack)
+        throw vexa::CStreamError(vexa::localize(vexa::String("orv_lang.CResourceFileReader.TooLarge"),
+                                                vexa::String("The language file '%URI%' is too large (more than 64 MB).")),
+                                 uri.get());
     file->read(type, 8);
     if (std::memcmp(type, packType, 8) != 0) throw vexa::CFileFormatNotSupportedError(uri.get());
     file->seek(0);
@@ -98,7 +112,9 @@ void CResourceFileReader::readHeader(chf::CChunkIterator& top, vexa::IURI* uri) 
     }
     if (finder.findFirst(extraDataId)) {
         CPayloadReader payload(payloadOf(top).get(), uri);
-        for (uint32_t n = payload.readUInt32(); n > 0; --n) {
+        uint32_t pairs = payload.readUInt32();
+        if (pairs > payload.remaining() / leastPairBytes) payload.throwTruncated();
+        for (uint32_t n = pairs; n > 0; --n) {
             vexa::String key = payload.readString();
             vexa::String value = payload.readString();
             if (key->isNull()) continue;
@@ -124,9 +140,12 @@ void CResourceFileReader::readStrings(chf::CChunkIterator& top, vexa::IURI* uri)
         vexa::P<chf::CChunkStream> data = nested.openStream();
         CPayloadReader payload(data.get(), uri);
         strings.clear();
-        // No room is made ahead on the count's word: a damaged count ends at
-        // the first entry that is not there.
-        for (uint32_t n = payload.readUInt32(); n > 0; --n) {
+        // No room is made ahead on the count's word, and no more entries are
+        // read than the bytes left could hold: the entries that are there
+        // are kept, and a damaged count ends where they end.
+        uint32_t count = payload.readUInt32();
+        const size_t fit = payload.remaining() / leastEntryBytes;
+        for (size_t n = std::min<size_t>(count, fit); n > 0; --n) {
             payload.readUInt32();  // flags: nothing here depends on them
             vexa::String key = payload.readString();
             vexa::String text = payload.readString();
@@ -134,6 +153,7 @@ void CResourceFileReader::readStrings(chf::CChunkIterator& top, vexa::IURI* uri)
             vexa::String remark = payload.readString();
             strings.add(CStringTable::hashOf(key), key, text, defaultText, remark);
         }
+        if (count > fit) payload.throwTruncated();
     }
 }
 

@@ -234,3 +234,18 @@ TEST(ResourceFileReader, ReadsAHundredThousandEntries) {
     EXPECT_GE(reader.getStrings().getBucketCount(), 125000);
     RecordProperty("loadSeconds", std::to_string(seconds));
 }
+
+TEST(ResourceFileReader, APackTooLargeIsRefusedByItsSize) {
+    TempFile file(PackBuilder().lang(u"de-DE").strings({{u"a", u"A", u"a"}}).bytes());
+    std::filesystem::resize_file(file.path, (std::uintmax_t(64) << 20) + 1);
+    for (bool headerOnly : {true, false}) {
+        CResourceFileReader reader;
+        try {
+            headerOnly ? reader.loadHeader(file.pathText()) : reader.load(file.pathText());
+            ADD_FAILURE() << "no error";
+        } catch (const vexa::CStreamError& error) {
+            EXPECT_NE(error.getMessage().toUTF8().find("is too large (more than 64 MB)"), std::string::npos)
+                << error.getMessage().toUTF8();
+        }
+    }
+}
