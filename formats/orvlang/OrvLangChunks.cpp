@@ -23,16 +23,28 @@ constexpr uint32_t hiddenFlag = 1;
 constexpr uint32_t revisitFlag = 2;
 constexpr char16_t xdataPrefix[] = u"ORV_LANG_";
 
+// The keys are made once: a language file has a hundred thousand entries.
+const vexa::String& key(const char* text) {
+    static const vexa::String visible(resource::visibleProperty), revisit(resource::revisitProperty),
+        arrayVisible(resource::arrayVisibleProperty), arrayRevisit(resource::arrayRevisitProperty);
+    if (text == resource::visibleProperty) return visible;
+    if (text == resource::revisitProperty) return revisit;
+    if (text == resource::arrayVisibleProperty) return arrayVisible;
+    return arrayRevisit;
+}
+
 uint32_t flagsOf(vexa::CVariantMap* properties, const char* visibleKey, const char* revisitKey) {
     uint32_t flags = 0;
-    if (!properties->getBoolean(vexa::String(visibleKey), true)) flags |= hiddenFlag;
-    if (properties->getBoolean(vexa::String(revisitKey), false)) flags |= revisitFlag;
+    if (!properties->getBoolean(key(visibleKey), true)) flags |= hiddenFlag;
+    if (properties->getBoolean(key(revisitKey), false)) flags |= revisitFlag;
     return flags;
 }
 
+// Only flags that differ from their defaults are stored: most entries carry
+// none, and an empty property map costs nothing to copy or to ask.
 void setStringFlags(vexa::CVariantMap* properties, uint32_t flags) {
-    properties->setBoolean(vexa::String(resource::visibleProperty), (flags & hiddenFlag) == 0);
-    properties->setBoolean(vexa::String(resource::revisitProperty), (flags & revisitFlag) != 0);
+    if (flags & hiddenFlag) properties->setBoolean(key(resource::visibleProperty), false);
+    if (flags & revisitFlag) properties->setBoolean(key(resource::revisitProperty), true);
 }
 
 // The ids of the source map's resources of one kind, in the map's order.
@@ -232,8 +244,8 @@ void CStringArrayMapChunk::read(orv_lang::CPayloadReader& payload) {
         // Only flags that are set are kept, so that the array is written back
         // as it came and arrays without flags carry no properties.
         vexa::P<vexa::CVariantMap> properties = array->getProperties();
-        if (flags & hiddenFlag) properties->setBoolean(vexa::String(resource::arrayVisibleProperty), false);
-        if (flags & revisitFlag) properties->setBoolean(vexa::String(resource::arrayRevisitProperty), true);
+        if (flags & hiddenFlag) properties->setBoolean(key(resource::arrayVisibleProperty), false);
+        if (flags & revisitFlag) properties->setBoolean(key(resource::arrayRevisitProperty), true);
         source->add(array.get());
         if (target != source) target->add(factory->createStringArrayResource(id, translations.get(), comment).get());
     }

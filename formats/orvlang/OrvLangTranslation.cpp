@@ -13,8 +13,15 @@ namespace {
 
 using parlavo::resource::IStringResource;
 
-vexa::String flagKey(const char* key) {
-    return vexa::String(key);
+// Made once: the list asks every entry for its flags.
+const vexa::String& visibleKey() {
+    static const vexa::String key(parlavo::resource::visibleProperty);
+    return key;
+}
+
+const vexa::String& revisitKey() {
+    static const vexa::String key(parlavo::resource::revisitProperty);
+    return key;
 }
 
 bool isEnglish(const orv_lang::CLanguageID& language) {
@@ -73,24 +80,24 @@ orv_lang::CLanguageID COrvLangTranslation::getSourceLanguage() {
 
 void COrvLangTranslation::setVisible(bool visible) {
     if (!hasBothResources()) return CTranslationBase::setVisible(visible);
-    source->getProperties()->setBoolean(flagKey(parlavo::resource::visibleProperty), visible);
-    target->getProperties()->setBoolean(flagKey(parlavo::resource::visibleProperty), visible);
+    source->getProperties()->setBoolean(visibleKey(), visible);
+    target->getProperties()->setBoolean(visibleKey(), visible);
 }
 
 bool COrvLangTranslation::isVisible() {
     if (!hasBothResources()) return CTranslationBase::isVisible();
-    return source->getProperties()->getBoolean(flagKey(parlavo::resource::visibleProperty), true);
+    return source->getProperties()->getBoolean(visibleKey(), true);
 }
 
 void COrvLangTranslation::setRevisit(bool revisit) {
     if (!hasBothResources()) return CTranslationBase::setRevisit(revisit);
-    source->getProperties()->setBoolean(flagKey(parlavo::resource::revisitProperty), revisit);
-    target->getProperties()->setBoolean(flagKey(parlavo::resource::revisitProperty), revisit);
+    source->getProperties()->setBoolean(revisitKey(), revisit);
+    target->getProperties()->setBoolean(revisitKey(), revisit);
 }
 
 bool COrvLangTranslation::isRevisit() {
     if (!hasBothResources()) return CTranslationBase::isRevisit();
-    return source->getProperties()->getBoolean(flagKey(parlavo::resource::revisitProperty), false);
+    return source->getProperties()->getBoolean(revisitKey(), false);
 }
 
 bool COrvLangTranslation::isTranslated() {
@@ -99,10 +106,6 @@ bool COrvLangTranslation::isTranslated() {
 
 core::PlaceholderList COrvLangTranslation::getPlaceholders() {
     return collector->collect(vexa::String::fromU16(getDefaultText()));
-}
-
-void COrvLangTranslation::assign(const vexa::P<core::ITranslation>& other) {
-    CTranslationBase::assign(other);
 }
 
 vexa::P<core::ITranslation> COrvLangTranslation::clone() {

@@ -40,7 +40,6 @@ public:
     bool isRevisit() override;
     bool isTranslated() override;
     core::PlaceholderList getPlaceholders() override;
-    void assign(const vexa::P<core::ITranslation>& other) override;
     // A working copy over copies of the resources: what is typed into it
     // reaches the file only when it is assigned back.
     vexa::P<core::ITranslation> clone() override;
