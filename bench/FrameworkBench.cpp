@@ -77,5 +77,3 @@ void xmlDocumentSaveAndLoad(benchmark::State& state) {
 BENCHMARK(xmlDocumentSaveAndLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

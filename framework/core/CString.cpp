@@ -195,6 +195,32 @@ void CString::init(const void* text, int32_t length, int32_t count, bool termina
 }
 
 CString::CString(const IString& source, ICharEncoding* target) {
+    // UTF-8 and UTF-16, the forms nearly every text takes, convert in one
+    // plain loop each way.
+    if (const auto* plain = dynamic_cast<const CString*>(&source)) {
+        uint32_t from = plain->encodingRef().getTypeCode();
+        uint32_t to = target->getTypeCode();
+        auto* transcode = from == CUTF8CharEncoding::typeCode && to == CUTF16CharEncoding::typeCode
+                              ? &transcodeUTF8ToUTF16
+                          : from == CUTF16CharEncoding::typeCode && to == CUTF8CharEncoding::typeCode
+                              ? &transcodeUTF16ToUTF8
+                              : nullptr;
+        if (transcode) {
+            int32_t chars = 0;
+            int32_t total = transcode(plain->bytes(), plain->getByteLength(), nullptr, chars);
+            int32_t t = target->getEncodedSize(0);
+            auto* buffer = new uint8_t[size_t(total) + size_t(t)];
+            transcode(plain->bytes(), plain->getByteLength(), buffer, chars);
+            std::memset(buffer + total, 0, size_t(t));
+            data = buffer;
+            byteLength = total;
+            nullTerminated = true;
+            ownsData = true;
+            encoding = target;
+            charCount = chars;
+            return;
+        }
+    }
     int32_t total = 0;
     int32_t chars = 0;
     {

@@ -249,6 +249,36 @@ int32_t CUTF8CharEncoding::getCharSizeAt(const uint8_t* data, int32_t len, int32
     return next == -1 ? -1 : next - pos;
 }
 
+// The counting under every new UTF-8 string: ASCII goes eight bytes at a time.
+int32_t CUTF8CharEncoding::countChars(const uint8_t* data, int32_t len, int32_t pos) const {
+    int32_t n = 0;
+    if (pos < 0) pos = 0;
+    while (pos < len) {
+        while (len - pos >= 8) {
+            uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            if (word & 0x8080808080808080ull) break;
+            pos += 8;
+            n += 8;
+        }
+        if (pos >= len) break;
+        if (data[pos] < 0x80) {
+            ++pos;
+            ++n;
+            continue;
+        }
+        int32_t c;
+        int32_t next = utf8DecodeAt(c, data, len, pos);
+        if (next == -1) {
+            ++pos;
+            continue;
+        }
+        pos = next;
+        ++n;
+    }
+    return n;
+}
+
 int32_t CUTF8CharEncoding::getByteOffsetOfChar(const uint8_t* data, int32_t len, int32_t n) const {
     if (n < 0) return -1;
     int32_t q = 0;
@@ -355,6 +385,28 @@ int32_t CUTF16CharEncoding::getCharSizeAt(const uint8_t* data, int32_t len, int3
     int32_t c;
     int32_t next = utf16DecodeAt(c, data, len, pos);
     return next == -1 ? -1 : next - pos;
+}
+
+int32_t CUTF16CharEncoding::countChars(const uint8_t* data, int32_t len, int32_t pos) const {
+    int32_t n = 0;
+    if (pos < 0) pos = 0;
+    while (len - pos >= 2) {
+        uint32_t u = unitAt(data, pos);
+        if (!isHighSurrogate(u) && !isLowSurrogate(u)) {
+            ++n;
+            pos += 2;
+            continue;
+        }
+        int32_t c;
+        int32_t next = utf16DecodeAt(c, data, len, pos);
+        if (next == -1) {
+            pos += 2;
+            continue;
+        }
+        ++n;
+        pos = next;
+    }
+    return n;
 }
 
 int32_t CUTF16CharEncoding::getTerminatedByteLength(const uint8_t* data) const {
@@ -545,6 +597,89 @@ int32_t CLatin1CharEncoding::decodePreviousChar(int32_t& c, const uint8_t* data,
 }
 
 // ---- free conversions ----------------------------------------------------
+
+int32_t transcodeUTF8ToUTF16(const uint8_t* data, int32_t len, uint8_t* out, int32_t& chars) {
+    int32_t written = 0;
+    chars = 0;
+    auto put = [&](uint32_t unit) {
+        if (out) {
+            out[written] = uint8_t(unit & 0xFF);
+            out[written + 1] = uint8_t(unit >> 8);
+        }
+        written += 2;
+    };
+    for (int32_t pos = 0; pos < len;) {
+        uint8_t b = data[pos];
+        if (b < 0x80) {
+            put(b);
+            ++chars;
+            ++pos;
+            continue;
+        }
+        int32_t c;
+        int32_t next = utf8DecodeAt(c, data, len, pos);
+        if (next == -1) {
+            ++pos;
+            continue;
+        }
+        pos = next;
+        if (utf16Size(c) == 0) continue;
+        if (c > 0xFFFF) {
+            put(0xD800 | uint32_t(c - 0x10000) >> 10);
+            put(0xDC00 | (uint32_t(c) & 0x3FF));
+        } else {
+            put(uint32_t(c));
+        }
+        ++chars;
+    }
+    return written;
+}
+
+int32_t transcodeUTF16ToUTF8(const uint8_t* data, int32_t len, uint8_t* out, int32_t& chars) {
+    int32_t written = 0;
+    chars = 0;
+    for (int32_t pos = 0; len - pos >= 2;) {
+        uint32_t u = unitAt(data, pos);
+        int32_t c = int32_t(u);
+        if (isHighSurrogate(u) || isLowSurrogate(u)) {
+            int32_t next = utf16DecodeAt(c, data, len, pos);
+            if (next == -1) {
+                pos += 2;
+                continue;
+            }
+            pos = next;
+        } else {
+            pos += 2;
+        }
+        ++chars;
+        int32_t size = utf8Size(c);
+        if (out) {
+            uint8_t* at = out + written;
+            switch (size) {
+                case 1:
+                    at[0] = uint8_t(c);
+                    break;
+                case 2:
+                    at[0] = uint8_t(0xC0 | c >> 6);
+                    at[1] = uint8_t(0x80 | (c & 0x3F));
+                    break;
+                case 3:
+                    at[0] = uint8_t(0xE0 | c >> 12);
+                    at[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+                    at[2] = uint8_t(0x80 | (c & 0x3F));
+                    break;
+                default:
+                    at[0] = uint8_t(0xF0 | c >> 18);
+                    at[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
+                    at[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+                    at[3] = uint8_t(0x80 | (c & 0x3F));
+                    break;
+            }
+        }
+        written += size;
+    }
+    return written;
+}
 
 int utf8SequenceLength(uint8_t lead) {
     if (lead < 0x80) return 1;

@@ -88,6 +88,7 @@ public:
     int32_t encodeChar(int32_t c, uint8_t* buffer, int32_t len, int32_t pos) const override;
     int32_t getEncodedSize(int32_t c) const override;
     int32_t getCharSizeAt(const uint8_t* data, int32_t len, int32_t pos) const override;
+    int32_t countChars(const uint8_t* data, int32_t len, int32_t pos) const override;
     int32_t getByteOffsetOfChar(const uint8_t* data, int32_t len, int32_t n) const override;
     int32_t findValidPosition(const uint8_t* data, int32_t len, int32_t pos) const override;
     int32_t decodeCharAt(int32_t& c, const uint8_t* data, int32_t len, int32_t pos) const override;
@@ -107,6 +108,7 @@ public:
     int32_t encodeChar(int32_t c, uint8_t* buffer, int32_t len, int32_t pos) const override;
     int32_t getEncodedSize(int32_t c) const override;
     int32_t getCharSizeAt(const uint8_t* data, int32_t len, int32_t pos) const override;
+    int32_t countChars(const uint8_t* data, int32_t len, int32_t pos) const override;
     int32_t getTerminatedByteLength(const uint8_t* data) const override;
     int32_t getByteOffsetOfChar(const uint8_t* data, int32_t len, int32_t n) const override;
     int32_t findValidPosition(const uint8_t* data, int32_t len, int32_t pos) const override;
@@ -160,6 +162,14 @@ public:
     int32_t decodeCharBefore(int32_t& c, const uint8_t* data, int32_t len, int32_t pos) const override;
     int32_t decodePreviousChar(int32_t& c, const uint8_t* data, int32_t len, int32_t pos) const override;
 };
+
+// Re-encoding between UTF-8 and UTF-16 (little-endian bytes) in one plain
+// loop, as the string's converting copy does it character by character:
+// bytes that start no character are skipped, and characters the target cannot
+// hold are left out. `out` null only measures. Returns the bytes written;
+// `chars` receives the characters.
+int32_t transcodeUTF8ToUTF16(const uint8_t* data, int32_t len, uint8_t* out, int32_t& chars);
+int32_t transcodeUTF16ToUTF8(const uint8_t* data, int32_t len, uint8_t* out, int32_t& chars);
 
 // Length of the UTF-8 sequence a lead byte starts: 1 to 4, or -1.
 int utf8SequenceLength(uint8_t leadByte);
