@@ -1,0 +1,16 @@
+#include "formats/registry/FormatRegistration.h"
+
+#include "formats/orvlang/OrvLangFileFormat.h"
+#include "formats/pvproj/PVProjFileFormat.h"
+
+namespace plv::formats {
+
+// Explicit calls rather than registering objects in static storage: a static
+// library drops objects nothing refers to, and the order of static
+// initialisation across files is not defined.
+void registerFormats() {
+    pvproj::registerPVProjFileFormat();
+    orvlang::registerOrvLangFileFormat();
+}
+
+}  // namespace plv::formats
