@@ -256,9 +256,12 @@ TEST_F(PVProject, RootAttributesReadWithTheirDefaults) {
         EXPECT_EQ(project->getFileVersion(), 7);
     }
 
+    const fs::path otherRoot = folder / "other-root.pvproj";
+    write(otherRoot, "<settings pvversion=\"7\" name=\"Other root\"><translation id=\"x\"/></settings>");
     vexa::P<CPVProject> other = newPVProject();
-    other->loadFromFile(uriOf(writeProject("", "pvversion=\"7\"").parent_path() / "product.pvproj"));
-    EXPECT_EQ(other->getTranslationCount(), 0);
+    other->loadFromFile(uriOf(otherRoot));
+    EXPECT_EQ(other->getName(), vexa::String("Other root"));
+    EXPECT_EQ(other->getTranslationCount(), 1);
 }
 
 TEST_F(PVProject, DamagedFilesEndWithTheirOwnErrorAndChangeNothing) {
