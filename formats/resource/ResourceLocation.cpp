@@ -2,24 +2,28 @@
 
 namespace parlavo::resource {
 
-CResourceLocationList::CResourceLocationList() : locations(vexa::makeObject<vexa::CArray>(10)) {}
+CResourceLocationList::CResourceLocationList() = default;
 
 void CResourceLocationList::add(CResourceLocation* location) {
+    if (!locations) locations = vexa::makeObject<vexa::CArray>(10);
     locations->add(location);
 }
 
 int32_t CResourceLocationList::getCount() {
-    return locations->getCount();
+    return locations ? locations->getCount() : 0;
 }
 
 CResourceLocation* CResourceLocationList::getAt(int32_t index) {
-    if (index < 0 || index >= locations->getCount()) return nullptr;
+    if (index < 0 || index >= getCount()) return nullptr;
     return vexa::interfaceCast<CResourceLocation>(locations->get(index));
 }
 
 vexa::P<CResourceLocationList> CResourceLocationList::clone() {
     auto copy = vexa::makeObject<CResourceLocationList>();
-    copy->locations->addAll(locations.get());
+    if (locations) {
+        copy->locations = vexa::makeObject<vexa::CArray>(10);
+        copy->locations->addAll(locations.get());
+    }
     return copy;
 }
 

@@ -21,6 +21,8 @@ public:
     vexa::P<CResourceLocationList> clone();
 
 private:
+    // Made by the first add: every resource has a list, and nearly all stay
+    // empty.
     vexa::P<vexa::CArray> locations;
 };
 

@@ -18,28 +18,12 @@ vexa::P<vexa::CVariantMap> copyOfProperties(vexa::IVariant* properties) {
     return vexa::interfaceCastOrThrow<vexa::CVariantMap>(copy.get());
 }
 
-// Surrogates stand for code points above every other unit, so they move
-// past the units from U+E000 on.
-char16_t codePointRank(char16_t unit) {
-    if (unit >= 0xE000) return char16_t(unit - 0x800);
-    if (unit >= 0xD800) return char16_t(unit + 0x2000);
-    return unit;
-}
-
 }  // namespace
-
-bool CResourceMap::CodePointLess::operator()(const std::u16string& a, const std::u16string& b) const {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return codePointRank(a[i]) < codePointRank(b[i]);
-    return a.size() < b.size();
-}
 
 CResourceMap::CResourceMap(CLocale* locale) : CResourceMap(locale, nullptr) {}
 
 CResourceMap::CResourceMap(CLocale* locale, vexa::IVariant* properties)
     : locale(copyOf(locale)),
-      idOrder(vexa::makeObject<vexa::CArray>(10)),
       properties(copyOfProperties(properties)),
       mutex(vexa::createMutex()) {}
 
@@ -55,8 +39,8 @@ vexa::P<IResource> CResourceMap::get(const vexa::String& id) {
 
 vexa::P<vexa::IEnum> CResourceMap::getIds() {
     vexa::CMutexLock lock(mutex);
-    vexa::P<vexa::IArray> snapshot = vexa::makeObject<vexa::CArray>(idOrder->getCount() + 1);
-    snapshot->addAll(idOrder.get());
+    vexa::P<vexa::IArray> snapshot = vexa::makeObject<vexa::CArray>(int32_t(idOrder.size()) + 1);
+    for (const vexa::String& id : idOrder) snapshot->add(id.get());
     return vexa::arrayToEnum(snapshot);
 }
 
@@ -67,7 +51,7 @@ void CResourceMap::add(IResource* resource) {
     vexa::CMutexLock lock(mutex);
     auto [at, inserted] = resources.try_emplace(id.toU16(), resource);
     if (inserted)
-        idOrder->add(id.get());
+        idOrder.push_back(id);
     else
         at->second = resource;
 }
@@ -78,8 +62,7 @@ void CResourceMap::assign(CResourceMap* other) {
     vexa::P<CResourceMap> kept = clone();
     clear();
     vexa::CMutexLock otherLock(other->mutex);
-    for (int32_t i = 0, n = other->idOrder->getCount(); i < n; ++i) {
-        vexa::String id(vexa::interfaceCast<vexa::IString>(other->idOrder->get(i)));
+    for (const vexa::String& id : other->idOrder) {
         if (vexa::P<IResource> mine = kept->get(id)) {
             add(mine.get());
         } else {
@@ -92,16 +75,15 @@ void CResourceMap::assign(CResourceMap* other) {
 void CResourceMap::clear() {
     vexa::CMutexLock lock(mutex);
     resources.clear();
-    idOrder->clear();
+    idOrder.clear();
 }
 
 vexa::P<CResourceMap> CResourceMap::clone() {
     vexa::CMutexLock lock(mutex);
     auto copy = vexa::makeObject<CResourceMap>(locale.get(), properties.get());
-    for (int32_t i = 0, n = idOrder->getCount(); i < n; ++i) {
-        vexa::String id(vexa::interfaceCast<vexa::IString>(idOrder->get(i)));
-        copy->add(resources.find(id.toU16())->second->clone().get());
-    }
+    copy->idOrder.reserve(idOrder.size());
+    copy->resources.reserve(resources.size());
+    for (const vexa::String& id : idOrder) copy->add(resources.find(id.toU16())->second->clone().get());
     return copy;
 }
 

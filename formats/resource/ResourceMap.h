@@ -1,8 +1,9 @@
 // The resources of one language, by id, in the order their ids first came.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "formats/resource/IResource.h"
 #include "formats/resource/Locale.h"
@@ -47,16 +48,13 @@ public:
     vexa::P<CResourceMap> clone();
 
 private:
-    // The ids in the order of their code points. Comparing the UTF-16 units
-    // directly keeps lookups in a map of many thousand ids cheap.
-    struct CodePointLess {
-        bool operator()(const std::u16string& a, const std::u16string& b) const;
-    };
-
     vexa::P<CLocale> locale;
-    vexa::P<vexa::CArray> idOrder;
+    std::vector<vexa::String> idOrder;
     vexa::P<vexa::CVariantMap> properties;
-    std::map<std::u16string, vexa::P<IResource>, CodePointLess> resources;
+    // By the id's UTF-16 units: a lookup in a map of a hundred thousand ids
+    // hashes the id once instead of comparing it with a dozen others. Only
+    // the id order is ever enumerated.
+    std::unordered_map<std::u16string, vexa::P<IResource>> resources;
     // Re-entrant: assign holds it while it calls clone, clear and add.
     vexa::P<vexa::IMutex> mutex;
 };
