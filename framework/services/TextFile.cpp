@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/core/CharEncoding.h"
 #include "framework/core/Errors.h"
 #include "framework/core/StringFormat.h"
 #include "framework/core/System.h"
@@ -373,7 +374,7 @@ const char* CTextFileReader::bytes() const {
     return static_cast<const char*>(utf8->getData());
 }
 
-String CTextFileReader::textOf(int32_t from, int32_t to, bool skipLeadingEmptyLines) const {
+String CTextFileReader::textOf(int32_t from, int32_t to, bool skipLeadingEmptyLines, bool share) const {
     const char* data = bytes();
     size_t a = size_t(from);
     size_t b = size_t(to);
@@ -384,6 +385,14 @@ String CTextFileReader::textOf(int32_t from, int32_t to, bool skipLeadingEmptyLi
     for (const char* at = data + a; (at = static_cast<const char*>(std::memchr(at, '\r', b - size_t(at - data))));
          ++at)
         ++carriageReturns;
+    if (carriageReturns == 0 && share) {
+        // The rest of a whole file is a view of the reader's text, not a copy.
+        const ICharEncoding& encoding = *get<CUTF8CharEncoding>();
+        auto bytes = reinterpret_cast<const uint8_t*>(data);
+        int32_t from = encoding.countChars(bytes, int32_t(a), 0);
+        int32_t count = encoding.countChars(bytes + a, int32_t(b - a), 0);
+        return String(utf8->slice(IString::Position{from, int32_t(a)}, IString::Position{from + count, int32_t(b)}));
+    }
     if (carriageReturns == 0) return String::fromUTF8Text(data + a, int32_t(b - a));
     std::string kept;
     kept.reserve(b - a - carriageReturns);
@@ -405,7 +414,7 @@ String CTextFileReader::readLine() {
     const char* data = bytes();
     auto* lineEnd = static_cast<const char*>(std::memchr(data + position, '\n', size_t(end - position)));
     int32_t stop = lineEnd ? int32_t(lineEnd - data) : end;
-    String line = textOf(position, stop, false);
+    String line = textOf(position, stop, false, false);
     position = lineEnd ? stop + 1 : end;
     return line;
 }
@@ -416,7 +425,7 @@ String CTextFileReader::readToEnd() {
     if (position >= end) return String();
     int32_t stop = end;
     if (bytes()[stop - 1] == '\n') --stop;
-    String rest = textOf(position, stop, true);
+    String rest = textOf(position, stop, true, true);
     position = end;
     return rest;
 }

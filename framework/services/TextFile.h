@@ -107,8 +107,9 @@ public:
 private:
     void read(IInStream* stream, int32_t encoding);
     const char* bytes() const;
-    // The text of the bytes [from, to) without carriage returns.
-    String textOf(int32_t from, int32_t to, bool skipLeadingEmptyLines) const;
+    // The text of the bytes [from, to) without carriage returns; `share`
+    // lets it be a view of the reader's text.
+    String textOf(int32_t from, int32_t to, bool skipLeadingEmptyLines, bool share) const;
 
     String text;
     String utf8;

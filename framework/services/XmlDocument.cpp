@@ -435,8 +435,13 @@ public:
             size_t count = 0;
             for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling()) ++count;
             node->children.reserve(count);
-            for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling())
+            // Each part of TinyXML's tree goes as soon as it is copied, so
+            // that the two trees are never both whole in memory.
+            auto& owner = const_cast<TiXmlNode&>(source);
+            while (TiXmlNode* child = owner.FirstChild()) {
                 node->children.push_back(this->node(*child, node.get()));
+                owner.RemoveChild(child);
+            }
         }
         return node;
     }
@@ -533,13 +538,17 @@ void CXmlDocument::load(IInStream* stream) {
         throwParseError(uri.get(), 0,
                         localize(String("vexa.CXmlDocument.NoRootElement"), String("The document has no element.")));
 
-    CTreeCopy copy;
-    P<CXmlNode> loaded = copy.node(*rootElement, nullptr);
+    String loadedEncoding = encoding;
+    String loadedVersion = version;
     if (const TiXmlNode* first = parsed.FirstChild(); first && first->ToDeclaration()) {
         const TiXmlDeclaration* declaration = first->ToDeclaration();
-        encoding = String::fromUTF8(declaration->Encoding());
-        version = String::fromUTF8(declaration->Version());
+        loadedEncoding = String::fromUTF8(declaration->Encoding());
+        loadedVersion = String::fromUTF8(declaration->Version());
     }
+    CTreeCopy copy;
+    P<CXmlNode> loaded = copy.node(*rootElement, nullptr);
+    encoding = loadedEncoding;
+    version = loadedVersion;
     root = loaded;
 }
 
