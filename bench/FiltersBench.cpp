@@ -29,7 +29,9 @@ namespace {
 
 constexpr int entryCount = 100000;
 
-std::u16string number(int i) { return vexa::String::fromUTF8(std::to_string(i)).toU16(); }
+std::u16string number(int i) {
+    return vexa::String::fromUTF8(std::to_string(i)).toU16();
+}
 
 // Identifiers as the vendor's files have them: a few sections, some groups,
 // many keys.
@@ -46,10 +48,13 @@ std::vector<P<test::CFakeTranslation>> entries() {
     list.reserve(entryCount);
     std::vector<std::u16string> ids = nestedIds();
     for (int i = 0; i < entryCount; ++i) {
-        auto entry = test::makeEntry(ids[size_t(i)], u"The file \u00bbreport" + number(i) + u"\u00ab could not be opened.",
-                                     i % 3 ? u"Die Datei konnte nicht ge\u00f6ffnet werden." : u"");
-        if (i % 10 == 0) entry->addInfo(vexa::makeObject<translationinfo::CTranslationInfoWarning>(vexa::String("w"), nullptr));
-        if (i % 17 == 0) entry->addInfo(vexa::makeObject<translationinfo::CTranslationInfoError>(vexa::String("e"), nullptr));
+        auto entry =
+            test::makeEntry(ids[size_t(i)], u"The file \u00bbreport" + number(i) + u"\u00ab could not be opened.",
+                            i % 3 ? u"Die Datei konnte nicht ge\u00f6ffnet werden." : u"");
+        if (i % 10 == 0)
+            entry->addInfo(vexa::makeObject<translationinfo::CTranslationInfoWarning>(vexa::String("w"), nullptr));
+        if (i % 17 == 0)
+            entry->addInfo(vexa::makeObject<translationinfo::CTranslationInfoError>(vexa::String("e"), nullptr));
         list.push_back(entry);
     }
     return list;
@@ -65,7 +70,9 @@ void buildIdTree(benchmark::State& state, const std::vector<std::u16string>& ids
     }
 }
 
-void buildNestedIdTree(benchmark::State& state) { buildIdTree(state, nestedIds()); }
+void buildNestedIdTree(benchmark::State& state) {
+    buildIdTree(state, nestedIds());
+}
 
 void buildFlatIdTree(benchmark::State& state) {
     std::vector<std::u16string> ids;
@@ -91,7 +98,8 @@ void textFilterWholeWord(benchmark::State& state) {
 
 void errorFilterUnderFolder(benchmark::State& state) {
     auto list = entries();
-    P<core::ITranslationFilter> folder = vexa::makeObject<filter::CTranslationFilterFolder>(wxString("Issues"), nullptr);
+    P<core::ITranslationFilter> folder =
+        vexa::makeObject<filter::CTranslationFilterFolder>(wxString("Issues"), nullptr);
     P<core::ITranslationFilter> error = vexa::makeObject<filter::CTranslationFilterError>();
     folder->addChild(error);
     for (auto _ : state) benchmark::DoNotOptimize(countMatches(error.get(), list));
@@ -144,7 +152,8 @@ void textFilterAgainstGrep(benchmark::State& state) {
     }
     std::vector<P<test::CFakeTranslation>> list;
     list.reserve(entryCount);
-    std::string file = (std::filesystem::temp_directory_path() / ("plv-grep-" + std::to_string(getpid()) + ".txt")).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("plv-grep-" + std::to_string(getpid()) + ".txt")).string();
     {
         std::ofstream out(file, std::ios::binary);
         for (int i = 0; i < entryCount; ++i) {

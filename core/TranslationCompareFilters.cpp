@@ -31,9 +31,9 @@ CTranslationCompareFilterChanges::CTranslationCompareFilterChanges() : CTranslat
 bool CTranslationCompareFilterChanges::matches(const P<core::ITranslation>& first,
                                                const P<core::ITranslation>& second) {
     if (!CTranslationCompareFilterBase::matches(first, second) || !first || !second) return false;
-    return first->getTranslation() != second->getTranslation() ||
-           first->getDefaultText() != second->getDefaultText() || first->getComment() != second->getComment() ||
-           first->isRevisit() != second->isRevisit() || first->getId() != second->getId();
+    return first->getTranslation() != second->getTranslation() || first->getDefaultText() != second->getDefaultText() ||
+           first->getComment() != second->getComment() || first->isRevisit() != second->isRevisit() ||
+           first->getId() != second->getId();
 }
 
 CTranslationCompareFilterMissing::CTranslationCompareFilterMissing() : CTranslationCompareFilterBase(kind.get()) {

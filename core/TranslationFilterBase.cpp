@@ -20,7 +20,9 @@ CTranslationFilterBase::CTranslationFilterBase(const P<vexa::IGUID>& guid) : gui
 
 // Children that outlive this filter (held by a tree control, say) must not
 // walk up into freed memory when they are asked to match: they become roots.
-CTranslationFilterBase::~CTranslationFilterBase() { detachChildren(); }
+CTranslationFilterBase::~CTranslationFilterBase() {
+    detachChildren();
+}
 
 void CTranslationFilterBase::detachChildren() {
     core::ITranslationFilter* self = this;
@@ -29,9 +31,13 @@ void CTranslationFilterBase::detachChildren() {
     }
 }
 
-void CTranslationFilterBase::setLabel(const wxString& newLabel) { label = newLabel; }
+void CTranslationFilterBase::setLabel(const wxString& newLabel) {
+    label = newLabel;
+}
 
-wxString CTranslationFilterBase::getLabel() { return label; }
+wxString CTranslationFilterBase::getLabel() {
+    return label;
+}
 
 bool CTranslationFilterBase::matches(const P<core::ITranslation>& translation) {
     vexa::IGUID* folderKind = CTranslationFilterFolder::kind.get();
@@ -50,21 +56,37 @@ bool CTranslationFilterBase::matches(const P<core::ITranslation>& translation) {
     return (getFlags() & includeHidden) != 0 || translation->isVisible();
 }
 
-void CTranslationFilterBase::setFlags(uint32_t newFlags) { flags = newFlags; }
+void CTranslationFilterBase::setFlags(uint32_t newFlags) {
+    flags = newFlags;
+}
 
-void CTranslationFilterBase::addFlags(uint32_t bits) { setFlags(getFlags() | bits); }
+void CTranslationFilterBase::addFlags(uint32_t bits) {
+    setFlags(getFlags() | bits);
+}
 
-void CTranslationFilterBase::removeFlags(uint32_t bits) { setFlags(getFlags() & ~bits); }
+void CTranslationFilterBase::removeFlags(uint32_t bits) {
+    setFlags(getFlags() & ~bits);
+}
 
-uint32_t CTranslationFilterBase::getFlags() { return flags; }
+uint32_t CTranslationFilterBase::getFlags() {
+    return flags;
+}
 
-P<vexa::IGUID> CTranslationFilterBase::getGUID() { return guid; }
+P<vexa::IGUID> CTranslationFilterBase::getGUID() {
+    return guid;
+}
 
-int32_t CTranslationFilterBase::getChildCount() { return int32_t(children.size()); }
+int32_t CTranslationFilterBase::getChildCount() {
+    return int32_t(children.size());
+}
 
-P<core::ITranslationFilter> CTranslationFilterBase::getChild(int32_t index) { return children[size_t(index)]; }
+P<core::ITranslationFilter> CTranslationFilterBase::getChild(int32_t index) {
+    return children[size_t(index)];
+}
 
-wxBitmap* CTranslationFilterBase::getIcon() { return icon; }
+wxBitmap* CTranslationFilterBase::getIcon() {
+    return icon;
+}
 
 void CTranslationFilterBase::addChild(const P<core::ITranslationFilter>& child) {
     children.push_back(child);
@@ -105,14 +127,24 @@ void CTranslationFilterBase::sortChildren() {
     for (size_t i = 0; i < children.size(); ++i) children[i]->sortChildren();
 }
 
-void CTranslationFilterBase::setParent(core::ITranslationFilter* newParent) { parent = newParent; }
+void CTranslationFilterBase::setParent(core::ITranslationFilter* newParent) {
+    parent = newParent;
+}
 
-P<core::ITranslationFilter> CTranslationFilterBase::getParent() { return parent; }
+P<core::ITranslationFilter> CTranslationFilterBase::getParent() {
+    return parent;
+}
 
-void CTranslationFilterBase::setEnabled(bool on) { enabled = on; }
+void CTranslationFilterBase::setEnabled(bool on) {
+    enabled = on;
+}
 
-bool CTranslationFilterBase::isEnabled() { return enabled; }
+bool CTranslationFilterBase::isEnabled() {
+    return enabled;
+}
 
-void CTranslationFilterBase::setIconFile(const wxString& fileName) { icon = core::skinIcon(fileName); }
+void CTranslationFilterBase::setIconFile(const wxString& fileName) {
+    icon = core::skinIcon(fileName);
+}
 
 }  // namespace plv::filter

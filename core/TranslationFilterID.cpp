@@ -2,9 +2,9 @@
 
 #include "core/EmptyGuid.h"
 #include "core/TranslationFilterFolder.h"
+#include "core/WxText.h"
 #include "formats/core/ITranslation.h"
 #include "framework/core/Create.h"
-#include "core/WxText.h"
 
 namespace plv::filter {
 
@@ -33,8 +33,12 @@ private:
     uint64_t value = 0xCBF29CE484222325ull;
 };
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Calls `visit` with every character of the UTF-16 text (unpaired surrogates
 // as they are), as the toolkit's text of it holds them.
@@ -102,9 +106,8 @@ CTranslationFilterID::CTranslationFilterID(const wxString& separator, const wxSt
     : CTranslationFilterID(Node{}, false, core::toU16(separator), core::toU16(label), core::toU16(prefix),
                            core::toU16(pendingId)) {}
 
-CTranslationFilterID::CTranslationFilterID(Node, bool leaf, const std::u16string& separator,
-                                           std::u16string_view label, std::u16string prefix,
-                                           std::u16string_view pendingId)
+CTranslationFilterID::CTranslationFilterID(Node, bool leaf, const std::u16string& separator, std::u16string_view label,
+                                           std::u16string prefix, std::u16string_view pendingId)
     : separator(separator), prefix(std::move(prefix)), leaf(leaf), identifier(newEmptyGuid()) {
     CTranslationFilterBase::setLabel(core::toWx(label));
     setIconFile("16x16_filter_id.png");
@@ -134,7 +137,9 @@ int CTranslationFilterID::getSortRank() {
     return prefix.ends_with(u'#') && separator != u"#" ? hashGroupRank : groupRank;
 }
 
-void CTranslationFilterID::addID(const std::u16string& id) { insert(id); }
+void CTranslationFilterID::addID(const std::u16string& id) {
+    insert(id);
+}
 
 // Walks down level by level rather than recursing, so an identifier with very
 // many separators cannot exhaust the stack.
@@ -159,8 +164,8 @@ void CTranslationFilterID::insert(std::u16string_view id) {
         if (at == std::u16string_view::npos) {
             if (!node->findIdChild(rest, leafRank)) {
                 node->appendIdChild(rest, vexa::makeObject<CTranslationFilterID>(Node{}, true, node->separator, rest,
-                                                                                  node->prefix + std::u16string(rest),
-                                                                                  std::u16string_view()));
+                                                                                 node->prefix + std::u16string(rest),
+                                                                                 std::u16string_view()));
             }
             return;
         }

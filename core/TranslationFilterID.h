@@ -52,7 +52,6 @@ protected:
     int getSortRank() override;
 
 private:
-
     void insert(std::u16string_view id);
     // The identifier child of that label and sort rank.
     CTranslationFilterID* findIdChild(std::u16string_view label, int rank);

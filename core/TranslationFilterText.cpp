@@ -1,8 +1,8 @@
 #include "core/TranslationFilterText.h"
 
+#include "core/WxText.h"
 #include "formats/core/ITranslation.h"
 #include "framework/core/UnicodeTables.h"
-#include "core/WxText.h"
 
 namespace plv::filter {
 
@@ -10,8 +10,12 @@ using vexa::P;
 
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // The unit at `at` of the upper-case form of `text`. Simple case mappings
 // keep every character in its plane, so the upper-case form has the same
@@ -60,7 +64,9 @@ bool CTranslationFilterText::matches(const P<core::ITranslation>& translation) {
     return false;
 }
 
-bool CTranslationFilterText::isSeparator(char16_t c) const { return separators.find(c) != std::u16string::npos; }
+bool CTranslationFilterText::isSeparator(char16_t c) const {
+    return separators.find(c) != std::u16string::npos;
+}
 
 bool CTranslationFilterText::hits(const std::u16string& field) const {
     std::u16string_view text(field);

@@ -74,7 +74,8 @@ TEST_F(SettingsStoreTest, WhatOneRunSavesTheNextReads) {
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReported) {
     // The user's registry folder lies below a plain file: nothing can be made there.
-    std::filesystem::path blocker = std::filesystem::temp_directory_path() / ("plv-blocker-" + std::to_string(::getpid()));
+    std::filesystem::path blocker =
+        std::filesystem::temp_directory_path() / ("plv-blocker-" + std::to_string(::getpid()));
     std::ofstream(blocker) << "x";
     ::setenv("PARLAVO_REGISTRY_USER", (blocker / "registry").c_str(), 1);
     registryResetForTesting();

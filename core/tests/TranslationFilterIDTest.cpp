@@ -65,9 +65,10 @@ TEST(TranslationFilterID, BuildsTreeOfPrefixes) {
         // its own beside their group, whichever comes first.
         {".", {u"a", u"a.x"}, "a[a] a[a.](x[a.x])"},
         {".", {u"a.x", u"a"}, "a[a.](x[a.x]) a[a]"},
-        {".", {u"dialog.title", u"dialog.title.tip"},
+        {".",
+         {u"dialog.title", u"dialog.title.tip"},
          "dialog[dialog.](title[dialog.title] title[dialog.title.](tip[dialog.title.tip]))"},
-        {".", {u"b", u"a"}, "b[b] a[a]"},           // insertion order until sortChildren
+        {".", {u"b", u"a"}, "b[b] a[a]"},  // insertion order until sortChildren
     };
     for (const Case& c : cases) {
         std::string ids;
@@ -106,10 +107,9 @@ TEST(TranslationFilterID, NodesAcceptIdentifiersByPrefix) {
     CTranslationFilterID* menu = childAt(root.get(), {0});
     CTranslationFilterID* file = childAt(root.get(), {0, 0});
     CTranslationFilterID* leaf = childAt(root.get(), {0, 0, 0});
-    for (core::ITranslationFilter* node : {static_cast<core::ITranslationFilter*>(root.get()),
-                                           static_cast<core::ITranslationFilter*>(menu),
-                                           static_cast<core::ITranslationFilter*>(file),
-                                           static_cast<core::ITranslationFilter*>(leaf)})
+    for (core::ITranslationFilter* node :
+         {static_cast<core::ITranslationFilter*>(root.get()), static_cast<core::ITranslationFilter*>(menu),
+          static_cast<core::ITranslationFilter*>(file), static_cast<core::ITranslationFilter*>(leaf)})
         EXPECT_TRUE(node->matches(open)) << node->getLabel();
     EXPECT_TRUE(root->matches(other));
     EXPECT_FALSE(menu->matches(other));
@@ -198,10 +198,7 @@ TEST(TranslationFilterID, TreeDoesNotDependOnInsertionOrder) {
         std::vector<Path> acceptedBy;
     };
     const Case cases[] = {
-        {u"a", {{0}}},
-        {u"a.b", {{1}, {1, 0}}},
-        {u"a.b.c", {{1}, {1, 1}, {1, 1, 0}}},
-        {u"a.b.cd", {{1}, {1, 1}}},
+        {u"a", {{0}}}, {u"a.b", {{1}, {1, 0}}}, {u"a.b.c", {{1}, {1, 1}, {1, 1, 0}}}, {u"a.b.cd", {{1}, {1, 1}}},
         {u"ab", {}},
     };
     for (const Case& c : cases) {

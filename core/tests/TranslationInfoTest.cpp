@@ -35,11 +35,19 @@ TEST(TranslationInfo, KindsTextsAndVisibility) {
         bool hasOrigin;
     };
     const Row rows[] = {
-        {"Information", [&] { return P<core::ITranslationInfo>(vexa::makeObject<CTranslationInfoInformation>(vexa::String("Replaced"), origin)); },
+        {"Information",
+         [&] {
+             return P<core::ITranslationInfo>(
+                 vexa::makeObject<CTranslationInfoInformation>(vexa::String("Replaced"), origin));
+         },
          CTranslationInfoInformation::kind, "Replaced", true, true},
-        {"Warning", [&] { return P<core::ITranslationInfo>(vexa::makeObject<CTranslationInfoWarning>(vexa::String("w"), origin)); },
+        {"Warning",
+         [&] {
+             return P<core::ITranslationInfo>(vexa::makeObject<CTranslationInfoWarning>(vexa::String("w"), origin));
+         },
          CTranslationInfoWarning::kind, "w", true, true},
-        {"Error", [&] { return P<core::ITranslationInfo>(vexa::makeObject<CTranslationInfoError>(vexa::String("e"), origin)); },
+        {"Error",
+         [&] { return P<core::ITranslationInfo>(vexa::makeObject<CTranslationInfoError>(vexa::String("e"), origin)); },
          CTranslationInfoError::kind, "e", true, true},
         {"Revisit", [] { return P<core::ITranslationInfo>(vexa::makeObject<CTranslationInfoRevisit>()); },
          CTranslationInfoRevisit::kind, "Please revisit this translation.", true, false},
