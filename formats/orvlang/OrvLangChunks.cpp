@@ -1,5 +1,6 @@
 #include "formats/orvlang/OrvLangChunks.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <string>
@@ -67,21 +68,24 @@ vexa::String readChunkString(orv_lang::CPayloadReader& in) {
 }
 
 void writeChunkString(vexa::IDataOutStream& out, const vexa::String& text) {
-    std::u16string units = text->isNull() ? std::u16string() : text.toU16();
+    // Texts read from a file are UTF-16 already: written from where they
+    // are, without a copy.
+    vexa::String wide = vexa::toWCharString(text);
+    const auto* units = static_cast<const char16_t*>(wide->getData());
+    size_t total = units ? size_t(wide->getByteLength() / 2) : 0;
     // Readers take a NUL for the end of the text, so nothing after one
     // could ever be read back.
-    size_t length = std::min(units.find(u'\0'), units.size());
+    size_t length = size_t(std::find(units, units + total, u'\0') - units);
     if (length == 0) {
         out.writeUInt32(0);
         return;
     }
     if (length >= size_t(INT32_MAX / 2))
         throw vexa::CInvalidArgError(vexa::String("text"), vexa::String("parlavo::format::orvlang::writeChunkString"));
-    // The string's own terminator follows the units once it is cut there.
-    units.resize(length);
     out.writeUInt32(uint32_t(length + 1));
     if constexpr (std::endian::native == std::endian::little) {
-        out.write(units.data(), int32_t((length + 1) * 2));
+        out.write(units, int32_t(length * 2));
+        out.writeUInt16(0);
     } else {
         std::string bytes((length + 1) * 2, '\0');
         for (size_t i = 0; i < length; ++i) {
