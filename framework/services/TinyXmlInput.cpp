@@ -18,11 +18,6 @@ bool isXmlSpace(char c) {
 }
 }  // namespace
 
-std::mutex& settingsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 namespace {
 struct SwitchState {
     std::mutex mutex;

@@ -39,8 +39,6 @@ struct TextCheck {
 // maxAttributes attributes; the text is then left as it was.
 TextCheck prepareForParse(std::string& text);
 
-std::mutex& settingsMutex();
-
 // TinyXML's white-space condensing is one switch for the whole process, and
 // the XML documents and the XML value store want it set differently. Parses
 // that want the same setting run side by side; one that wants the other
