@@ -232,11 +232,14 @@ void CLayoutList::layoutAndPaint(wxDC& dc) {
             item->setSize(item->measure(dc));
             item->setNeedsLayout(false);
         }
-        const wxSize size = item->getSize();
+        wxSize size = item->getSize();
         if (isRowInView(y, item, false)) {
             const wxRect rect(0, y, start.x + client.x, size.y);
             paintItemBackground(dc, rect, item, alternate);
             item->paint(dc, rect, int(i));
+            // A row measured from an estimate gives its exact size when it
+            // is painted; the rows below follow it in the same pass.
+            size = item->getSize();
         }
         y += size.y;
         if (size.x >= widest) widest = size.x;

@@ -1,5 +1,6 @@
 #include "ui/components/TranslationListBase.h"
 
+#include <wx/dc.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -94,9 +95,31 @@ void CTranslationListBase::setWordWrap(bool on) {
 
 void CTranslationListBase::setZoom(double factor) {
     zoom = factor;
+    fontMetrics.clear();
     defaultTextFont.SetPointSize(int(defaultTextBaseSize * factor));
     translationFont.SetPointSize(int(translationBaseSize * factor));
     idFont.SetPointSize(int(idBaseSize * factor));
+}
+
+const CTranslationListBase::FontMetrics& CTranslationListBase::metricsOf(wxDC& dc, const wxFont& font) {
+    for (const FontMetrics& known : fontMetrics)
+        // Copies of a font share its data; comparing descriptions costs more
+        // than measuring.
+        if (known.font.GetRefData() == font.GetRefData()) return known;
+    const wxFont old = dc.GetFont();
+    dc.SetFont(font);
+    // The drawing service never makes a styled line lower than this.
+    fontMetrics.push_back({font, dc.GetTextExtent(wxS("Qq")).y, dc.GetCharWidth()});
+    if (old.IsOk()) dc.SetFont(old);
+    return fontMetrics.back();
+}
+
+int CTranslationListBase::getLineHeight(wxDC& dc, const wxFont& font) {
+    return metricsOf(dc, font).lineHeight;
+}
+
+int CTranslationListBase::getCharWidth(wxDC& dc, const wxFont& font) {
+    return metricsOf(dc, font).charWidth;
 }
 
 void CTranslationListBase::setFonts(const wxFont& defaultText, const wxFont& translation, const wxFont& id,

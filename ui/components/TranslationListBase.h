@@ -78,6 +78,11 @@ public:
     int getStatusGap() const { return 4; }
     int getBlockGap() const { return 8; }
 
+    // The height of one line and the average character width of a font,
+    // measured once per font and zoom.
+    int getLineHeight(wxDC& dc, const wxFont& font);
+    int getCharWidth(wxDC& dc, const wxFont& font);
+
     // Tests and owners that need a font of their own choosing (the zoom keeps
     // working from the new sizes).
     void setFonts(const wxFont& defaultText, const wxFont& translation, const wxFont& id, const wxFont& note);
@@ -98,6 +103,14 @@ protected:
     int defaultTextBaseSize = 0;
     int translationBaseSize = 0;
     int idBaseSize = 0;
+
+    struct FontMetrics {
+        wxFont font;
+        int lineHeight;
+        int charWidth;
+    };
+    const FontMetrics& metricsOf(wxDC& dc, const wxFont& font);
+    std::vector<FontMetrics> fontMetrics;
 
     wxColour translatedStatusColour{50, 200, 0, 255};
     wxColour untranslatedStatusColour{255, 0, 0, 255};

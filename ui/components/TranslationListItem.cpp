@@ -170,13 +170,80 @@ wxSize CTranslationLayoutListItemBase::layoutBlock(wxDC& dc, const wxRect& rect,
     return wxSize(right + owner.getRightMargin(), y);
 }
 
+namespace {
+
+// Lines as the drawing service draws them: a final "\n" adds none.
+int lineCount(const std::u16string& text) {
+    if (text.empty()) return 0;
+    int lines = 0;
+    for (char16_t c : text)
+        if (c == u'\n') ++lines;
+    return text.back() == u'\n' ? lines : lines + 1;
+}
+
+size_t longestLine(const std::u16string& text, bool joined) {
+    if (joined) return text.size();
+    size_t longest = 0, current = 0;
+    for (char16_t c : text) {
+        current = c == u'\n' ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
+}  // namespace
+
+bool CTranslationLayoutListItem::estimate(wxDC& dc, wxSize& result) {
+    if (!entry || list->isWordWrap()) return false;
+    const int32_t notes = entry->getInfoCount();
+    for (int32_t i = 0; i < notes; ++i) {
+        vexa::P<core::ITranslationInfo> note = entry->getInfoAt(i);
+        if (note && note->isShown()) return false;
+    }
+    CTranslationListBase& owner = *list;
+    const bool joined = !owner.isMultiLine();
+    auto lines = [joined](const std::u16string& text) {
+        const int count = lineCount(text);
+        return joined ? std::min(count, 1) : count;
+    };
+    const std::u16string shown = owner.isShowDiff() ? entry->getDefaultTextDisplay() : entry->getDefaultText();
+    const int textStart = owner.isShowStatus()
+                              ? owner.getLeftMargin() + owner.getStatusWidth() + owner.getStatusGap()
+                              : owner.getLeftMargin();
+    int height = owner.getTopMargin() + lines(shown) * owner.getLineHeight(dc, owner.getDefaultTextFont());
+    int width = int(longestLine(shown, joined)) * owner.getCharWidth(dc, owner.getDefaultTextFont());
+    if (owner.isShowTranslation()) {
+        const std::u16string translation = entry->getTranslation();
+        height += owner.getBlockGap() + lines(translation) * owner.getLineHeight(dc, owner.getTranslationFont());
+        width = std::max(width,
+                         int(longestLine(translation, joined)) * owner.getCharWidth(dc, owner.getTranslationFont()));
+    }
+    if (owner.isShowId())
+        height += 2 * owner.getBlockGap() + lineCount(entry->getId()) * owner.getLineHeight(dc, owner.getIdFont());
+    height += owner.getBottomMargin();
+    result = wxSize(textStart + width + owner.getRightMargin(), height);
+    return true;
+}
+
 wxSize CTranslationLayoutListItem::measure(wxDC& dc) {
+    wxSize size;
+    estimated = estimate(dc, size);
+    if (estimated) return size;
     const int width = list->isWordWrap() ? list->GetClientSize().x : 0;
     return layoutBlock(dc, wxRect(0, 0, width, 0), true, 0, entry.get());
 }
 
 void CTranslationLayoutListItem::paint(wxDC& dc, const wxRect& rect, int row) {
-    layoutBlock(dc, rect, false, row, entry.get());
+    const wxSize exact = layoutBlock(dc, rect, false, row, entry.get());
+    if (estimated) {
+        estimated = false;
+        if (exact.y != size.y) {
+            // Taller glyphs of a fallback font: paint again at the exact size.
+            size = exact;
+            layoutBlock(dc, wxRect(rect.x, rect.y, rect.width, exact.y), false, row, entry.get());
+        }
+        size = exact;
+    }
 }
 
 void CTranslationLayoutListItem::paint(wxDC& dc, const wxRect& rect) {

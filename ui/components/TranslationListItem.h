@@ -46,7 +46,14 @@ public:
     void paint(wxDC& dc, const wxRect& rect) override;
 
 private:
+    // Rows without wrapping and without shown notes are measured from their
+    // line counts: the height is exact for the fonts' own glyphs, the width
+    // an estimate. Painting replaces both by the exact size, so a file of
+    // many entries is laid out without measuring every text.
+    bool estimate(wxDC& dc, wxSize& size);
+
     vexa::P<core::ITranslation> entry;
+    bool estimated = false;
 };
 
 }  // namespace plv::components

@@ -6,6 +6,7 @@
 #include "core/TranslationInfoMisspelling.h"
 #include "core/WxText.h"
 #include "formats/core/tests/TestProject.h"
+#include "formats/text/Placeholder.h"
 #include "ui/components/tests/ComponentTest.h"
 
 namespace plv::components {
@@ -189,6 +190,58 @@ TEST_F(TranslationRowsTest, MisspellingUnderlinesLandOnTheirWord) {
     EXPECT_NEAR(first, 2 + textWidth(before, font), 2);
     EXPECT_NEAR(last, 2 + textWidth(before + wxS("bad"), font) - 1, 2);
     EXPECT_GT(first, 2 + textWidth(wxString::FromUTF8("\xF0\x9D\x84\x9E" "a"), font) + 2);
+}
+
+class CPlaceholderEntry : public core::test::CTestTranslation {
+public:
+    using CTestTranslation::CTestTranslation;
+    core::PlaceholderList getPlaceholders() override { return placeholders; }
+    core::PlaceholderList placeholders;
+};
+
+class CBlueMarks : public CTranslationList {
+public:
+    using CTranslationList::CTranslationList;
+    void useBluePlaceholders() { placeholderColour = wxColour(0, 0, 255); }
+};
+
+// Placeholders count positions of the default text: they are coloured on
+// their own characters, and not at all over the difference text, which is
+// another text.
+TEST_F(TranslationRowsTest, PlaceholdersAreMarkedOnlyOverTheDefaultText) {
+    auto* blue = new CBlueMarks(frame, 201, wxPoint(0, 0), wxSize(400, 300));
+    blue->setFonts(font.Bold(), font, font, font);
+    blue->useBluePlaceholders();
+    blue->setMultiLine(false);
+    list = blue;
+
+    auto entry = vexa::makeObject<CPlaceholderEntry>(project.get());
+    entry->setId(u"id");
+    entry->setDefaultText(u16("\xF0\x9D\x84\x9E\xC3\xA4\n%s end"));
+    entry->placeholders.push_back(vexa::makeObject<placeholders::CPlaceholder>(vexa::String("%s"), 4, 2, 0));
+
+    auto blueColumns = [&](const wxImage& image) {
+        std::vector<int> columns;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (int y = 0; y < 30; ++y)
+                if (image.GetBlue(x, y) > image.GetRed(x, y) + 80) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    std::vector<int> columns = blueColumns(paintRow(entry));
+    ASSERT_FALSE(columns.empty());
+    const wxString before = wxString::FromUTF8("\xF0\x9D\x84\x9E\xC3\xA4");
+    EXPECT_NEAR(columns.front(), 10 + textWidth(before, font.Bold()), 2);
+    EXPECT_LE(columns.back(), 10 + textWidth(before + wxS("%s"), font.Bold()) + 2);
+
+    entry->setDefaultTextBefore(u"old words");
+    entry->updateDiff();
+    ASSERT_NE(entry->getDefaultTextDisplay(), entry->getDefaultText());
+    EXPECT_TRUE(blueColumns(paintRow(entry)).empty());
+    blue->setShowDiff(false);
+    EXPECT_FALSE(blueColumns(paintRow(entry)).empty());
 }
 
 }  // namespace
