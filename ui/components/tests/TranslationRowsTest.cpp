@@ -135,6 +135,27 @@ TEST_F(TranslationRowsTest, BlockHeightAndWidthFollowTheViewFlags) {
     EXPECT_EQ(measure(entry).y, 2 + boldLine + 16 + 2 * line + 2) << "IDs keep their lines";
 }
 
+// Rows are laid out from their line counts; a painted row has its exact
+// size, so the rows below it and the scroll extent follow the real texts.
+TEST_F(TranslationRowsTest, PaintedRowsHaveTheirExactSize) {
+    project->add("first", "WWWWWWWWWW mmmmmmmmmm", "iiiiiiiiii");
+    project->add("second\nline", "two\nlines", "\xF0\x9D\x84\x9E\xE4\xB8\xAD\xE6\x96\x87");
+    list->addTranslations(project.get());
+    list->applyFilters();
+    wxBitmap bitmap(400, 300, 32);
+    wxMemoryDC dc(bitmap);
+    list->layoutAndPaint(dc);
+    int top = 0;
+    for (int row = 0; row < list->getItemCount(); ++row) {
+        auto* item = dynamic_cast<CTranslationLayoutListItem*>(list->getItem(row).get());
+        ASSERT_TRUE(item);
+        const wxSize exact = item->layoutBlock(dc, wxRect(0, 0, 0, 0), true, row, item->getTranslation().get());
+        EXPECT_EQ(item->getSize(), exact) << row;
+        EXPECT_EQ(list->getRowTop(row), top) << row;
+        top += exact.y;
+    }
+}
+
 TEST_F(TranslationRowsTest, ZoomTruncatesPointSizes) {
     wxFont nine = font;
     nine.SetPointSize(9);
