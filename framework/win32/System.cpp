@@ -6,10 +6,31 @@
 
 #include "framework/core/Array.h"
 #include "framework/core/Errors.h"
+#include "framework/services/Log.h"
 #include "framework/services/StringLocalizer.h"
 #include "framework/services/URI.h"
 
 namespace vexa {
+
+namespace {
+
+// One worker, action or callback of the work loop. Its error is logged and the
+// loop goes on with the next one: an error escaping into the toolkit's event
+// loop would drop the rest of the step.
+template <class Call>
+void runLogged(Call&& call) {
+    try {
+        call();
+    } catch (const CException& error) {
+        logException(String("CSystem"), error);
+    } catch (const std::exception& error) {
+        logError(String("CSystem"), String::fromCPText(error.what()));
+    } catch (...) {
+        logError(String("CSystem"), String("Unknown error in the work loop."));
+    }
+}
+
+}  // namespace
 
 // ---- idle callbacks ------------------------------------------------------------------------
 
@@ -50,7 +71,7 @@ void IdleCallbackList::callAll() {
     // The nodes stay alive through the walk even when a callback removes them.
     std::vector<std::shared_ptr<IdleCallbackNode>> due = nodes;
     for (const auto& node : due)
-        if (isLinked(node.get()) && node->function) node->function();
+        if (isLinked(node.get()) && node->function) runLogged(node->function);
 }
 
 String& uriToPathViaSystem(String& out, IURI* uri, bool foreignAsText) {
@@ -183,7 +204,7 @@ void CSystem::work() {
     for (const P<IWorker>& worker : workersForStep()) {
         if (!isListed(worker.get())) continue;
         CMutexUnlock unlocked(mutex.get());
-        worker->work();
+        runLogged([&] { worker->work(); });
     }
 
     int32_t handled = 0;
@@ -213,7 +234,7 @@ int32_t CSystem::runActions() {
         if (!action) continue;
         {
             CMutexUnlock unlocked(mutex.get());
-            action->execute();
+            runLogged([&] { action->execute(); });
         }
         ++count;
     }
@@ -248,7 +269,7 @@ void CSystem::run() {
     CMutexLock lock(mutex);
     while (quitRequested.load() == 0) {
         // Polling only pays when somebody wants to hear that the queue ran dry.
-        const bool polls = !idleCallbacks.isEmpty();
+        const bool polls = !idleCallbacks.isEmpty() || workLoopListeners.getCount() > 0;
         CMutexUnlock unlocked(mutex.get());
         if (!polls) {
             waitForMessage();
@@ -264,7 +285,8 @@ void CSystem::run() {
             CMutexLock idle(mutex);
             idleCallbacks.callAll();
             for (int32_t i = 0; i < workLoopListeners.getCount(); ++i)
-                if (PFrail<IWorkLoopListener> listener = workLoopListeners.getAt(i)) listener->onIdle();
+                if (PFrail<IWorkLoopListener> listener = workLoopListeners.getAt(i))
+                    runLogged([&] { listener->onIdle(); });
         }
         waitForMessage();
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/winapi/RegistryHive.h"
+#include "platform/winapi/Utf16.h"
 #include "platform/winapi/WinApi.h"
 
 namespace plv::winapi {
@@ -277,7 +279,19 @@ void saveAtExit() {
     }
     for (const std::shared_ptr<Hive>& hive : hives) {
         std::lock_guard lock(hive->mutex);
-        if (hive->loaded) saveHive(*hive);
+        if (!hive->loaded) continue;
+        const DWORD result = saveHive(*hive);
+        if (result == ERROR_SUCCESS) continue;
+        // Nobody is left to ask at exit, so the lost settings are told on the
+        // error stream, which outlives the program's own log.
+        WCHAR text[256] = {};
+        std::string reason;
+        if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, result, 0, text, 256, nullptr) != 0)
+            reason = utf8Of(std::u16string_view(text));
+        while (!reason.empty() && std::strchr(" .\r\n", reason.back())) reason.pop_back();
+        std::fprintf(stderr, "Settings could not be saved to '%s': %s (error %u).\n", hive->savePath.c_str(),
+                     reason.c_str(), unsigned(result));
+        std::fflush(stderr);
     }
 }
 

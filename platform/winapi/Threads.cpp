@@ -48,12 +48,14 @@ int baseNice() {
     return nice;
 }
 
-void applyNice(pid_t tid, const PriorityLevel& level) {
+// False when the system refuses the level: an unprivileged user may lower a
+// thread's priority but not raise it again. A thread that ended meanwhile is
+// no refusal.
+bool applyNice(pid_t tid, const PriorityLevel& level) {
     const int nice = std::clamp(baseNice() + level.niceOffset, -20, 19);
-    // Best effort: an unprivileged user may lower a thread's priority but not
-    // raise it again, and the level asked for is still remembered, so EPERM and
-    // EACCES are not failures here.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice);
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) == 0 || errno == ESRCH) return true;
+    SetLastError(winapiErrorFromErrno(errno));
+    return false;
 }
 
 }  // namespace
@@ -122,8 +124,9 @@ BOOL ThreadObject::setPriority(int level) {
         return FALSE;
     }
     std::lock_guard lock(mutex_);
+    // A refused level is not remembered: the thread keeps the one it runs at.
+    if (runningLocked() && !applyNice(tid_, *entry)) return FALSE;
     priority_ = level;
-    if (runningLocked()) applyNice(tid_, *entry);
     return TRUE;
 }
 

@@ -97,7 +97,7 @@ TEST(Number, DoublesIgnoreTheProcessLocale) {
     EXPECT_THROW(parseDouble(String(u"2,5")), CParseError);
     EXPECT_EQ(doubleToString(2.5), String("2.5"));
     std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!switched) GTEST_SKIP() << "no comma locale installed";
+    EXPECT_TRUE(switched) << "no German or French locale installed (scripts/test makes one)";
 }
 
 TEST(Number, DoubleToStringIsThePercentGForm) {

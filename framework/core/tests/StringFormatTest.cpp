@@ -141,7 +141,7 @@ TEST(StringFormat, NumbersIgnoreTheProcessLocale) {
         }
     EXPECT_EQ(formatted(u"%.1f %g %e", {D(1.5), D(2.5), D(0.5)}), u"1.5 2.5 5.000000e-01");
     std::setlocale(LC_NUMERIC, restore.c_str());
-    if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_TRUE(switched) << "no German or French locale installed (scripts/test makes one)";
 }
 
 // The argument text of the error raised while formatting, and its method.

@@ -98,11 +98,22 @@ TEST(MemoryManager, BlocksGrowBeyondTheLargestClass) {
 
 TEST(MemoryManager, BlocksOutliveTheirManagerAndCachedOnesDieWithIt) {
     P<CMemoryManager> memory = createMemoryManager();
+    CMemoryManager* manager = memory.get();
     P<IMemoryBlock> kept = memory->allocate(100);
+    for (int32_t i = 0; i < 100; ++i) kept->getData()[i] = uint8_t(i);
     memory->allocate(50);  // dropped at once: cached
+    EXPECT_EQ(memory->getCachedBytes(), 32u);
     memory = nullptr;
+    // The block keeps its manager alive, with what it has cached.
+    EXPECT_GE(manager->getRefCount(), 1);
+    EXPECT_EQ(manager->getCachedBytes(), 32u);
     kept->setSize(300);  // still grows through the manager it holds
-    kept = nullptr;      // the last reference: the manager and every cached block go
+    EXPECT_EQ(kept->getSize(), 300);
+    EXPECT_EQ(kept->getCapacity(), 512);
+    for (int32_t i = 0; i < 100; ++i) ASSERT_EQ(kept->getData()[i], uint8_t(i)) << i;
+    // The old buffer went back to the manager's pool.
+    EXPECT_EQ(manager->getCachedBytes(), 32u + 64u);
+    kept = nullptr;  // the last reference: the manager and every cached block go (the leak check sees any left)
 }
 
 TEST(MemoryManager, ConcurrentUseKeepsTheCountsBalanced) {

@@ -5,11 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/core/Enum.h"
 #include "framework/core/Errors.h"
+#include "framework/core/GlobalObjFactory.h"
+#include "framework/services/LogManager.h"
 #include "framework/win32/System.h"
 #include "framework/win32/tests/TempFiles.h"
 
@@ -61,6 +65,19 @@ public:
     explicit Handler(std::function<bool(MSG*)> decide) : decide(std::move(decide)) {}
     bool preTranslateMessage(MSG* msg) override { return decide(msg); }
     std::function<bool(MSG*)> decide;
+};
+
+// Records each error as "component:text".
+class RecordingLog : public CObject, public virtual ILog {
+public:
+    explicit RecordingLog(std::vector<std::string>& record) : record(record) {}
+    void setFormat(const String&, const String&) override {}
+    void setLevel(int32_t) override {}
+    int32_t getLevel() override { return 0; }
+    void log(int32_t level, const String& component, const String& text, int64_t) override {
+        if (level == ELogLevel::error) record.push_back(component.toUTF8() + ":" + text.toUTF8());
+    }
+    std::vector<std::string>& record;
 };
 
 class Listener : public CObject, public virtual IWorkLoopListener {
@@ -138,19 +155,32 @@ TEST(System, ActionsFromOtherThreadsRunOnTheLoopsThreadWithTheirFollowersInOneSt
     });
 }
 
-TEST(System, AFailingActionLeavesTheRestForTheNextStep) {
-    onFreshThread([] {
+TEST(System, AFailingWorkerActionOrIdleCallbackIsLoggedAndTheStepGoesOn) {
+    CPrivateObjFactoryScope scope;
+    std::vector<std::string> record;
+    P<RecordingLog> log = makeObject<RecordingLog>(record);
+    get<ILogManager>()->addLog(String(), log.get());
+    onFreshThread([&] {
         P<CSystem> system = makeObject<CSystem>();
-        std::string log;
-        system->postAction(action([] { throw CError(String("broken"), String(null)); }).get());
-        system->postAction(action([&] { log += "ok"; }).get());
-        EXPECT_THROW(system->work(), CError);
-        EXPECT_EQ(log, "");
-        system->work();
-        EXPECT_EQ(log, "ok");
-        // The lock was given back on the way out.
+        std::string done;
+        P<Worker> failing = makeObject<Worker>(600000, [] { throw CError(String("worker"), String(null)); });
+        P<Worker> healthy = makeObject<Worker>(600000, [&] { done += "w"; });
+        system->addWorker(failing.get());
+        system->addWorker(healthy.get());
+        system->postAction(action([] { throw std::runtime_error("action"); }).get());
+        system->postAction(action([&] { done += "a"; }).get());
+        system->getIdleHandlers().add(nullptr, false, [] { throw 7; });
+        system->getIdleHandlers().add(nullptr, false, [&] { done += "i"; });
+        EXPECT_NO_THROW(system->work());
+        EXPECT_EQ(done, "wai");
+        // The lock was given back after each failure.
         std::thread([&] { system->postAction(action([] {}).get()); }).join();
+        system->removeWorker(failing.get());
+        system->removeWorker(healthy.get());
     });
+    get<ILogManager>()->removeLog(String(), log.get());
+    EXPECT_EQ(record, (std::vector<std::string>{"CSystem:worker", "CSystem:action",
+                                                "CSystem:Unknown error in the work loop."}));
 }
 
 TEST(System, TheTimerTicksAtTheWorkersCommonInterval) {
@@ -310,13 +340,19 @@ TEST(System, IdleCallbacksMakeRunPollAndReachTheListeners) {
     onFreshThread([] {
         P<Listener> listener = makeObject<Listener>();
 
-        // Without an idle callback the loop only waits.
+        // Without idle callbacks or listeners the loop only waits; a listener
+        // alone makes it poll.
         QuietSystem waiting;
-        waiting.system->addWorkLoopListener(listener.get());
         std::thread quitter = later([&] { waiting.system->requestQuit(); });
         waiting.system->run();
         quitter.join();
-        EXPECT_EQ(listener->idles, 0);
+        QuietSystem listened;
+        listened.system->addWorkLoopListener(listener.get());
+        quitter = later([&] { listened.system->requestQuit(); });
+        listened.system->run();
+        quitter.join();
+        EXPECT_GE(listener->idles, 1);
+        listener->idles = 0;
 
         QuietSystem polling;
         polling.system->addWorkLoopListener(listener.get());

@@ -324,6 +324,18 @@ TEST_F(RegistryTest, ExitSavesWhatNoHandleSaved) {
     EXPECT_EQ(query(HKEY_CURRENT_USER, u"atExit"), bytesOf(uint32_t(5)));
 }
 
+TEST_F(RegistryTest, ASaveThatFailsAtExitIsReported) {
+    EXPECT_EXIT(
+        {
+            set(HKEY_CURRENT_USER, u"atExit", REG_DWORD, bytesOf(uint32_t(5)));
+            // The hive's folder becomes a file: the save can only fail.
+            fs::remove_all(folder / "user");
+            put(folder / "user", "a file");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Settings could not be saved to '.*user\\.hive'");
+}
+
 TEST_F(RegistryTest, EveryValueComesBackExactly) {
     struct Case {
         const char16_t* name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,10 +115,21 @@ TEST(Thread, PriorityKeepsTheSevenLevelsAndRefusesOthers) {
         {-3, false},
         {9, false},
     };
+    // Without the right to raise priorities, a raise is refused by the system
+    // and reported as such; the thread keeps its level.
+    errno = 0;
+    const bool mayRaise = setpriority(PRIO_PROCESS, id, std::min(startNice + 10, 19) - 1) == 0;
+    SetThreadPriority(thread, THREAD_PRIORITY_LOWEST);
     for (const Case& c : cases) {
         const int before = GetThreadPriority(thread);
         SetLastError(ERROR_SUCCESS);
-        EXPECT_EQ(SetThreadPriority(thread, c.level), c.accepted ? TRUE : FALSE) << c.level;
+        const BOOL result = SetThreadPriority(thread, c.level);
+        if (c.accepted && !mayRaise && !result) {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.level;
+            EXPECT_EQ(GetThreadPriority(thread), before) << c.level;
+            continue;
+        }
+        EXPECT_EQ(result, c.accepted ? TRUE : FALSE) << c.level;
         EXPECT_EQ(GetThreadPriority(thread), c.accepted ? c.level : before) << c.level;
         if (!c.accepted) {
             EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.level;
@@ -134,6 +146,30 @@ TEST(Thread, PriorityKeepsTheSevenLevelsAndRefusesOthers) {
     EXPECT_FALSE(SetThreadPriority(event, THREAD_PRIORITY_NORMAL));
     EXPECT_EQ(GetThreadPriority(event), THREAD_PRIORITY_ERROR_RETURN);
     CloseHandle(event);
+}
+
+// Run in a child without privileges, so that raising a priority is refused.
+TEST(Thread, PriorityTheSystemRefusesIsReportedAndNotKept) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
+        Gate gate;
+        HANDLE thread = gate.start(nullptr);
+        if (!thread || !SetThreadPriority(thread, THREAD_PRIORITY_LOWEST)) _exit(3);
+        SetLastError(ERROR_SUCCESS);
+        const bool refused = !SetThreadPriority(thread, THREAD_PRIORITY_HIGHEST);
+        const bool reported = GetLastError() == ERROR_ACCESS_DENIED;
+        const bool kept = GetThreadPriority(thread) == THREAD_PRIORITY_LOWEST;
+        SetEvent(gate.go);
+        WaitForSingleObject(thread, INFINITE);
+        _exit(refused && reported && kept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no unprivileged user to switch to";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Thread, SleepLastsAtLeastTheTimeAsked) {
