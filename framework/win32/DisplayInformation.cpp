@@ -68,4 +68,8 @@ void CDisplayInformation::getCurrentRect(CRect& out) {
     out = CRect(x, y, width, height);
 }
 
+P<IDisplayInformation> createDisplayInformation(const DISPLAY_DEVICEW& device) {
+    return makeObject<CDisplayInformation>(device);
+}
+
 }  // namespace vexa::win32

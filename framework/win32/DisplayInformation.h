@@ -42,4 +42,6 @@ private:
     P<IArray> settings;
 };
 
+P<IDisplayInformation> createDisplayInformation(const DISPLAY_DEVICEW& device);
+
 }  // namespace vexa::win32

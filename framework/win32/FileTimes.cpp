@@ -46,4 +46,8 @@ CFileTimes::CFileTimes(IURI* uri) : vexa::CFileTimes(0, 0, 0, true) {
     creationTime = (info.stx_mask & STATX_BTIME) ? millisOf(info.stx_btime) : lastWriteTime;
 }
 
+P<IFileTimes> createFileTimes(IURI* uri) {
+    return makeObject<CFileTimes>(uri);
+}
+
 }  // namespace vexa::win32

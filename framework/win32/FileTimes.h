@@ -19,6 +19,9 @@ public:
     explicit CFileTimes(IURI* uri);
 };
 
+// The times of the file the URI names.
+P<IFileTimes> createFileTimes(IURI* uri);
+
 }  // namespace win32
 
 }  // namespace vexa

@@ -114,7 +114,10 @@ P<IFileType> CFileTypesManager::getFileTypeByExtension(const String& extension) 
             // Default-icon texts often quote the path.
             if (!location->isNull()) location = location.replaceAll(u"\"", u"").replaceAll(u"'", u"");
         }
-        if (name->isEmpty() || location->isEmpty()) return nullptr;
+        if (name->isEmpty() || location->isEmpty()) {
+            cache[key] = nullptr;
+            return nullptr;
+        }
 
         P<CFileType> type = makeObject<CFileType>();
         type->addExtension(extension);
@@ -133,8 +136,11 @@ P<IFileType> CFileTypesManager::getFileTypeByExtension(const String& extension) 
     std::u16string pattern = key;
     if (pattern.empty() || pattern[0] != u'*') pattern.insert(0, 1, u'*');
     SHFILEINFOW info{};
-    if (SHGetFileInfoW(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, typeQuery) == 0 || info.iIcon <= 0)
+    if (SHGetFileInfoW(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, typeQuery) == 0 || info.iIcon <= 0) {
+        // A file list asks for every file: an unknown extension is asked once.
+        cache[key] = nullptr;
         return nullptr;
+    }
     P<CFileType> type = makeObject<CFileType>(info);
     type->addExtension(extension);
     cache[key] = type;
@@ -156,8 +162,10 @@ P<IFileType> CFileTypesManager::getFileType(IURI* uri) {
     if (auto cached = cache.find(key); cached != cache.end()) return P<IFileType>(cached->second);
     SHFILEINFOW info{};
     if (SHGetFileInfoW(path.toU16().c_str(), folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &info,
-                       sizeof info, typeQuery) == 0)
+                       sizeof info, typeQuery) == 0) {
+        if (!key.empty()) cache[key] = nullptr;
         return nullptr;
+    }
     P<CFileType> type = makeObject<CFileType>();
     type->addExtension(extension);
     type->setName(typeName(info));

@@ -64,8 +64,7 @@ private:
     int32_t iconIndex = -1;
 };
 
-// Every successful look-up is kept for the life of the manager; failed ones
-// are asked again. The full list is read once, by the first walk that runs to
+// Every look-up, found or not, is kept for the life of the manager. The full list is read once, by the first walk that runs to
 // its end. For the GUI thread: no lock.
 class CFileTypesManager : public CObject, public virtual IFileTypesManager {
 public:
@@ -84,6 +83,7 @@ private:
     bool loaded = false;
     std::vector<P<CFileType>> all;
     std::map<int32_t, std::vector<size_t>> perceivedIndex;
+    // Null for what was asked and not found.
     std::map<std::u16string, P<CFileType>> cache;
 };
 

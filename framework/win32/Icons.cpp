@@ -22,7 +22,7 @@ namespace {
 const String absent{null};
 
 // The largest side an embedded picture may state.
-constexpr int32_t largestEmbeddedSide = 16384;
+constexpr int32_t largestEmbeddedSide = 256;
 
 String windowsPathOfFile(const String& path) {
     P<IURI> file = createURIFromSchemePath(String(u"file"), path);
@@ -112,13 +112,14 @@ HICON loadIconFromURI(IURI* uri, int32_t width, int32_t height, UINT flags) {
         return static_cast<HICON>(LoadImageW(module, name.c_str(), IMAGE_ICON, width, height, flags));
     }
     if (uri->isScheme(String(u"winHandle"))) {
-        if (auto* owner = dynamic_cast<CWin32IconHandleURI*>(uri)) owner->releaseHandle();
-        if (!uri->hasPath()) return nullptr;
-        String text = uri->getPath();
-        if (text->startsWith(u"/")) text = String(text->slice(1, -1));
-        HICON handle = reinterpret_cast<HICON>(std::uintptr_t(parseUInt64(text)));
-        // The number comes from a text: only an icon that is there will do.
-        return plv::winapi::getIconPixels(handle, nullptr, nullptr, nullptr) ? handle : nullptr;
+        // Only the URI object that holds a handle can give it, and only once: a
+        // number read from a text could name any handle, and the icon made of
+        // it would destroy that handle.
+        auto* owner = dynamic_cast<CWin32IconHandleURI*>(uri);
+        if (!owner) return nullptr;
+        HICON handle = owner->getHandle();
+        owner->releaseHandle();
+        return handle;
     }
     String path;
     uriToPath(path, uri, false);
@@ -156,8 +157,9 @@ P<IIcon> CIconFactory::tryLoadIcon(IURI* uri, IconSize size) {
         String path = windowsPathOfFile(uri->getPath());
         String fragment = uri->getFragment();
         if (!fragment->isNull() && !fragment->isEmpty() && !fragment->startsWith(u"-1")) path += String(",") + fragment;
+        // Not shared: the icon object owns and destroys the handle.
         handle = static_cast<HICON>(LoadImageW(nullptr, path.toU16().c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED | LR_LOADFROMFILE));
+                                               GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
     } else if (uri->isScheme(String(u"winresicon"))) {
         std::u16string text = uri->getPath().toU16();
         std::u16string module = text.substr(0, text.find(u','));
@@ -174,7 +176,7 @@ P<IIcon> CIconFactory::tryLoadIcon(IURI* uri, IconSize size) {
     } else if (uri->isScheme(String(u"embeddedresourceicon"))) {
         handle = loadEmbeddedIcon(uri);
     } else {
-        handle = loadIconFromURI(uri, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+        handle = loadIconFromURI(uri, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
     }
     if (!handle) return nullptr;
     return createOwnedIcon(handle);
@@ -193,7 +195,7 @@ HICON CIconFactory::loadEmbeddedIcon(IURI* uri) {
     const int32_t width = readInt32(payload, 0), height = readInt32(payload, 4);
     if (width <= 0 || height <= 0 || width > largestEmbeddedSide || height > largestEmbeddedSide) return nullptr;
     const size_t pixelBytes = size_t(width) * size_t(height) * 4;
-    if (payload.size() - 8 < pixelBytes) return nullptr;
+    if (payload.size() - 8 != pixelBytes) return nullptr;
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -66,7 +66,8 @@ public:
     P<IIcon> loadIcon(IURI* uri, IconSize size) override;
     // Null for a URI that names no icon that can be had. Raises CParseError
     // for a "winsysicon" index that is no number. An "embeddedresourceicon"
-    // whose stated size does not match the pixels it carries gives null.
+    // whose stated size is over 256 or does not match the pixels it carries
+    // exactly gives null.
     P<IIcon> tryLoadIcon(IURI* uri, IconSize size) override;
     P<IURI> getStockIconURI(int32_t number) override;
     P<IURI> getEmbeddedIconURI(const void* pixels, int32_t stride, int32_t height) override;
@@ -87,7 +88,7 @@ P<IURI> createIconFileURI(const String& location, int32_t index);
 P<IURI> createIconHandleURI(HICON handle);
 // The loader of "winModRes", "winHandle" and image file URIs; 0 when there
 // is no icon. A "winHandle" URI made by createIconHandleURI hands its handle
-// over; a handle that names no live icon gives 0.
+// over once; a "winHandle" URI of any other kind gives 0.
 HICON loadIconFromURI(IURI* uri, int32_t width, int32_t height, UINT flags);
 
 }  // namespace vexa::win32

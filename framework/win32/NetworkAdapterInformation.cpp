@@ -73,4 +73,8 @@ void CNetworkAdapterInformation::readDeviceClass(const String& adapterName) {
     }
 }
 
+P<IWin32NetworkAdapterInformation> createNetworkAdapterInformation(const IP_ADAPTER_ADDRESSES& adapter) {
+    return makeObject<CNetworkAdapterInformation>(adapter);
+}
+
 }  // namespace vexa::win32

@@ -47,4 +47,6 @@ private:
     P<CMacAddress> macAddress;
 };
 
+P<IWin32NetworkAdapterInformation> createNetworkAdapterInformation(const IP_ADAPTER_ADDRESSES& adapter);
+
 }  // namespace vexa::win32

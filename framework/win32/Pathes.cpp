@@ -90,9 +90,17 @@ String& CPathes::toSystemPath(String& out, IURI* uri, bool foreignAsText) {
     return out;
 }
 
+P<IURI> createURIFromSchemePathHost(const char* scheme, const String& path, const String& host) {
+    return createURIFromComponents(String(scheme), path, host, absent, absent, absent, absent);
+}
+
+P<IURI> createURIFromSchemePathHost(const char* scheme, const String& path, const char* host) {
+    return createURIFromSchemePathHost(scheme, path, host ? String(host) : absent);
+}
+
 P<IURI>& CPathes::fromSystemPath(P<IURI>& out, const String& path) {
     if (path->startsWith(u"/"))
-        out = createURIFromComponents(String(u"file"), path, String(), absent, absent, absent, absent);
+        out = createURIFromSchemePathHost("file", path, "");
     else
         out = createURIFromComponents(absent, path, absent, absent, absent, absent, absent);
     return out;
@@ -229,15 +237,14 @@ P<IURI>& CPathes::fromWindowsPath(P<IURI>& out, const String& windowsPath) {
         if (path->startsWith(u"UNC\\")) path = String(u"\\\\") + sub(path, 4);
     }
     path = path.replaceAll(u"\\", u"/");
-    const String file(u"file");
     if (path->startsWith(u"//")) {
         int32_t slash = indexOf(path, '/', 2);
         if (slash < 0)
-            out = createURIFromComponents(file, absent, sub(path, 2), absent, absent, absent, absent);
+            out = createURIFromSchemePathHost("file", absent, sub(path, 2));
         else
-            out = createURIFromComponents(file, sub(path, slash), sub(path, 2, slash), absent, absent, absent, absent);
+            out = createURIFromSchemePathHost("file", sub(path, slash), sub(path, 2, slash));
     } else if (path->length() > 1 && path->charAt(1) == ':') {
-        out = createURIFromComponents(file, String(u"/") + path, String(), absent, absent, absent, absent);
+        out = createURIFromSchemePathHost("file", String(u"/") + path, "");
     } else {
         out = createURIFromComponents(absent, path, absent, absent, absent, absent, absent);
     }

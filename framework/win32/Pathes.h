@@ -46,6 +46,10 @@ P<IURI>& pathToUri(P<IURI>& out, const String& path);
 
 namespace win32 {
 
+// A URI of a scheme, a path and a host, without port, user, query or fragment.
+P<IURI> createURIFromSchemePathHost(const char* scheme, const String& path, const String& host);
+P<IURI> createURIFromSchemePathHost(const char* scheme, const String& path, const char* host);
+
 class CPathes : public CObject, public virtual IPathes {
 public:
     String& toSystemPath(String& out, IURI* uri, bool foreignAsText) override;

@@ -104,4 +104,8 @@ void CProcessorInformation::identify(const ProcessorQueries& queries) {
     }
 }
 
+P<IProcessorInformation> createProcessorInformation() {
+    return makeObject<CProcessorInformation>();
+}
+
 }  // namespace vexa::win32

@@ -63,4 +63,6 @@ private:
     uint32_t architecture = 0;
 };
 
+P<IProcessorInformation> createProcessorInformation();
+
 }  // namespace vexa::win32

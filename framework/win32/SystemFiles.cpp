@@ -168,7 +168,7 @@ P<IFileInformation> CSystem::getFileInformation(IURI* uri) {
 P<IFileTimes> CSystem::getFileTimes(IURI* uri) {
     if (!uri) throw CInvalidArgError(String("uri"), String("CSystem::getFileTimes"), this);
     if (!isLocal(uri)) return manager().getFileTimes(uri);
-    return makeObject<CFileTimes>(uri);
+    return win32::createFileTimes(uri);
 }
 
 bool CSystem::waitForFileAccess(IURI* uri, int32_t timeout, int32_t pollInterval, bool mustExist) {

@@ -147,7 +147,7 @@ String CSystem::getUserName() {
 }
 
 P<IProcessorInformation> CSystem::getProcessorInformation() {
-    return makeObject<CProcessorInformation>();
+    return createProcessorInformation();
 }
 
 P<IArray> CSystem::getDisplayInformation() {
@@ -157,7 +157,7 @@ P<IArray> CSystem::getDisplayInformation() {
     for (DWORD index = 0; EnumDisplayDevicesW(nullptr, index, &device, EDD_GET_DEVICE_INTERFACE_NAME) == TRUE;
          ++index) {
         if (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP)
-            displays->add(makeObject<CDisplayInformation>(device).get());
+            displays->add(createDisplayInformation(device).get());
         device = DISPLAY_DEVICEW{};
         device.cb = sizeof device;
     }
@@ -177,7 +177,7 @@ P<IEnum> CSystem::getNetworkAdapters() {
     if (result == ERROR_SUCCESS) {
         for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter; adapter = adapter->Next)
             if (adapter->IfType == IF_TYPE_ETHERNET_CSMACD || adapter->IfType == IF_TYPE_IEEE80211)
-                adapters->add(makeObject<CNetworkAdapterInformation>(*adapter).get());
+                adapters->add(createNetworkAdapterInformation(*adapter).get());
     }
     return arrayToEnum(adapters);
 }
