@@ -1,0 +1,124 @@
+#include "app/AppInfo.h"
+
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include "core/ConfigManager.h"
+#include "core/RecentFiles.h"
+#include "core/SpellCheckManager.h"
+#include "formats/core/ProjectFactory.h"
+#include "framework/services/TextFileLog.h"
+#include "framework/win32/Pathes.h"
+#include "orv_lang/src/orv_lang_manager/LanguageManager.h"
+#include "ui/common/SkinManager.h"
+#include "wxutil/src/wxutil/LanguageManager.h"
+#include "wxutil/src/wxutil/RegistryConfig.h"
+#include "wxutil/src/wxutil/SkinManager.h"
+#include "wxutil/src/wxutil/WxString.h"
+
+namespace plv {
+
+namespace {
+
+const char* const languagePacks[] = {"parlavo", "common", "vexa", "wxwidgets"};
+
+wxFileName subfolder(const wxFileName& folder, const wxString& name) {
+    wxFileName result(folder);
+    result.AppendDir(name);
+    return result;
+}
+
+// The user's own data of the application lives in the XDG data folder, as
+// the other user folders of the program do.
+wxFileName userLocalDataFolder() {
+    wxString base;
+    if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxFileName(base).IsAbsolute())
+        base = wxFileName::GetHomeDir() + "/.local/share";
+    return subfolder(wxFileName::DirName(base), CAppInfo::applicationName);
+}
+
+}  // namespace
+
+CAppInfo::CAppInfo() {
+    system = vexa::get<vexa::ISystem>();
+    // Made exclusively and for the owner alone, in the user's temporary folder.
+    logFile = system->createTemporaryFile(vexa::String("plv"), vexa::String(".log"));
+    vexa::createObjectAs<vexa::CTextFileLog>(log, logFile.get(), vexa::String(), true);
+    logManager = vexa::get<vexa::ILogManager>();
+    logManager->addLog(vexa::String(), log.get());
+
+    config = std::make_unique<wxutil::CRegistryConfig>(applicationName, vendorName, wxEmptyString, wxEmptyString,
+                                                       wxCONFIG_USE_GLOBAL_FILE);
+
+    registerApplicationVersion();
+
+    vexa::get<core::CRecentFiles>()->load(*config, recentFilesCount, firstRecentFileId);
+
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    userDataFolder = userLocalDataFolder();
+    productsFolder = subfolder(userDataFolder, "products");
+    boxShotsFolder = subfolder(productsFolder, "boxshots");
+    dictionaryFolder = subfolder(userDataFolder, "dictionary");
+
+    auto& configuration = vexa::get<core::CConfigManager>();
+    const wxString configuredDictionaries = configuration->readString("/spellcheck/dictionary_path", wxEmptyString);
+    if (!configuredDictionaries.empty() && wxFileName::DirExists(configuredDictionaries))
+        dictionaryFolder = wxFileName::DirName(configuredDictionaries);
+    configuration->writeBool("/spellcheck/spell_check_default_text", false);
+    vexa::get<core::CSpellCheckManager>()->loadDictionaries(dictionaryFolder);
+
+    programFolder = wxFileName::DirName(wxFileName(paths.GetExecutablePath()).GetPath());
+    defaultSkinFolder = subfolder(subfolder(programFolder, "skins"), "default");
+    commonSkinFolder = subfolder(subfolder(programFolder, "skins"), "common");
+    languageFolder = subfolder(programFolder, "lang");
+
+    vexa::get<wxutil::CSkinManager>()->setSkinFolder(defaultSkinFolder.GetPath());
+    vexa::get<common::dialog::wx::CSkinManager>()->setSkinFolder(commonSkinFolder);
+
+    // The toolkit's texts follow the language manager from here on.
+    wxutil::IniWXLanguageManager::_init();
+    auto& languages = vexa::get<orv_lang::CLanguageManager>();
+    vexa::P<vexa::IURI> languageUri;
+    vexa::pathToUri(languageUri, vexa::fromWxString(languageFolder.GetPath()));
+    for (const char* pack : languagePacks) languages->addLanguagePack(languageUri.get(), vexa::String(pack));
+    languages->setCurrentLanguage(configuration->getLanguageID());
+}
+
+CAppInfo::~CAppInfo() {
+    shutdown();
+}
+
+void CAppInfo::registerApplicationVersion() {
+    // The build suffix " (0064)" is not part of the version that projects record.
+    const std::string version(displayVersion);
+    vexa::get<core::CProjectFactory>()->setCreationTool(vexa::String(applicationName),
+                                                        vexa::String(version.substr(0, version.size() - 7).c_str()));
+}
+
+vexa::P<vexa::IURI> CAppInfo::getLogFileURI() const {
+    return logFile;
+}
+
+void CAppInfo::setLogLevel(int level) {
+    if (log) log->setLevel(level);
+    logManager->setLevel(level);
+}
+
+int CAppInfo::getLogLevel() {
+    return logManager->getLevel();
+}
+
+void CAppInfo::clearCurrentProject() {
+    currentProject = nullptr;
+    currentFileName.clear();
+}
+
+void CAppInfo::shutdown() {
+    if (log) {
+        logManager->removeLog(vexa::String(), log.get());
+        log = nullptr;
+    }
+    config.reset();
+}
+
+}  // namespace plv

@@ -1,0 +1,119 @@
+#include "app/ParlavoApp.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include <exception>
+#include <memory>
+
+#include "app/AppInfo.h"
+#include "app/ParlavoFrame.h"
+#include "core/ConfigManager.h"
+#include "formats/registry/FormatRegistration.h"
+#include "framework/services/Log.h"
+#include "ui/common/SplashFrame.h"
+#include "wxutil/src/wxutil/DCHelper.h"
+#include "wxutil/src/wxutil/SkinManager.h"
+#include "wxutil/src/wxutil/WxString.h"
+
+namespace plv {
+
+namespace {
+
+const vexa::String logComponent("plv");
+
+void logError(const vexa::String& text) {
+    vexa::get<vexa::ILogManager>()->error(logComponent, text);
+}
+
+}  // namespace
+
+bool MyWxApp::OnInit() {
+    SetVendorName(vendorName);
+    SetAppName(applicationName);
+    plv::formats::registerFormats();
+    vexa::P<CAppInfo> appInfo = vexa::get<CAppInfo>();
+    wxInitAllImageHandlers();
+    mainFrame = new CParlavoFrame(nullptr);
+    mainFrame->init();
+
+    auto& configuration = vexa::get<core::CConfigManager>();
+    std::unique_ptr<common::dialog::wx::CSplashFrame, void (*)(common::dialog::wx::CSplashFrame*)> splash(
+        nullptr, [](common::dialog::wx::CSplashFrame* frame) { frame->Destroy(); });
+    if (configuration->readBool("windows/showsplash", true)) {
+        const wxBitmap* picture = vexa::get<wxutil::CSkinManager>()->getBitmap("splash.png");
+        // Without its picture there is nothing to show and nothing to wait for.
+        if (picture && picture->IsOk()) {
+            splash.reset(new common::dialog::wx::CSplashFrame(*picture, mainFrame));
+            splash->showSplash(false, 0);
+        }
+    }
+    mainFrame->Show();
+    configuration->restoreWindow("windows/mainwindow", mainFrame);
+    return true;
+}
+
+void MyWxApp::readCommandLine() {
+    std::vector<wxString> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+    commandLine = CCommandLine::read(arguments, [](const wxString& path) { return wxFileName::FileExists(path); });
+
+    auto& log = vexa::get<vexa::ILogManager>();
+    for (const wxString& refused : commandLine.refused)
+        log->warning(logComponent, vexa::fromWxString("Command line: refused the value \"" + refused + "\""));
+    if (commandLine.logLevel) {
+        vexa::get<CAppInfo>()->setLogLevel(*commandLine.logLevel);
+        if (mainFrame) mainFrame->updateTitle();
+    }
+    // Opening files and the product translations come with the frame's file
+    // and product commands; until then the request is only recorded.
+    if (!commandLine.fileToOpen.empty())
+        log->warning(logComponent,
+                     vexa::fromWxString("Command line: opening files is not available yet: " + commandLine.fileToOpen));
+    if (commandLine.product.hasProductId())
+        log->warning(logComponent, vexa::fromWxString("Command line: product translations are not available yet: " +
+                                                      commandLine.product.productId));
+}
+
+int MyWxApp::OnRun() {
+    try {
+        readCommandLine();
+        return wxApp::OnRun();
+    } catch (const vexa::CException& error) {
+        logError(error.getMessage());
+    } catch (const std::exception& error) {
+        logError(vexa::CException(vexa::String(error.what()), vexa::String("std::exception")).getMessage());
+    } catch (...) {
+        logError(vexa::String("unknown error"));
+    }
+    reportCrash();
+    return -1;
+}
+
+bool MyWxApp::OnExceptionInMainLoop() {
+    // The toolkit keeps the error and throws it again once its loop has
+    // ended, so that OnRun's handlers see it.
+    throw;
+}
+
+void MyWxApp::reportCrash() {
+    wxString message = vexa::localizeWx(vexa::String("plv.app.exception.message_without_report"),
+                                        vexa::String("An error occurred and %APPNAME% has to be closed."));
+    wxString title = vexa::localizeWx(vexa::String("plv.app.exception.title"), vexa::String("%APPNAME% crashed"));
+    message.Replace("%APPNAME%", applicationName);
+    message.Replace("%VENDOR%", vendorName);
+    title.Replace("%APPNAME%", applicationName);
+    wxMessageBox(message, title, wxOK | wxICON_ERROR, nullptr);
+}
+
+int MyWxApp::OnExit() {
+    vexa::get<core::CConfigManager>()->save();
+    vexa::get<CAppInfo>()->shutdown();
+    vexa::get<vexa::ISystem>()->deleteTemporaryFiles();
+    // The drawing service's toolkit objects must go while the toolkit still runs.
+    vexa::get<wxutil::CDCHelper>()->releaseToolkitObjects();
+    return wxApp::OnExit();
+}
+
+}  // namespace plv

@@ -1,0 +1,78 @@
+// Shared set-up of the shell's tests: the user's folders and the registry
+// moved into a fresh folder of the test program's own, and the toolkit's
+// application with the program's names.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/core/GlobalObjFactory.h"
+#include "platform/winapi/WinApi.h"
+
+namespace plv::test {
+
+// Every user folder the program may touch lies below one temporary folder.
+inline std::filesystem::path useTemporaryHome() {
+    static const std::filesystem::path home = [] {
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("plv-app-tests-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        for (const char* sub : {"config", "data", "cache", "tmp", "registry/user", "registry/machine"})
+            std::filesystem::create_directories(folder / sub);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+        ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+        ::setenv("PARLAVO_REGISTRY_USER", (folder / "registry/user").c_str(), 1);
+        ::setenv("PARLAVO_REGISTRY_MACHINE", (folder / "registry/machine").c_str(), 1);
+        std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                                     ("plv-app-tests-" + std::to_string(::getpid()))); });
+        return folder;
+    }();
+    return home;
+}
+
+// One toolkit application per suite, named as the program names itself;
+// every test is skipped without a display.
+template <class App = wxApp>
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        useTemporaryHome();
+        registryResetForTesting();
+        wxApp::SetInstance(new App);
+        static int argc = 1;
+        static char name[] = "parlavo_tests";
+        static char* argv[] = {name, nullptr};
+        initializer = new wxInitializer(argc, argv);
+        if (initializer->IsOk()) {
+            delete wxLog::SetActiveTarget(new wxLogStderr);
+            wxTheApp->SetVendorName("Orvantis");
+            wxTheApp->SetAppName("Orvantis Parlavo");
+        }
+    }
+    static void TearDownTestSuite() {
+        delete initializer;
+        initializer = nullptr;
+    }
+    void SetUp() override {
+        if (!initializer->IsOk()) GTEST_SKIP() << "the toolkit needs a display";
+    }
+
+    static std::filesystem::path programFolder() {
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    }
+
+    static inline wxInitializer* initializer = nullptr;
+    vexa::CPrivateObjFactoryScope scope;
+};
+
+}  // namespace plv::test
