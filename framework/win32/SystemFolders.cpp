@@ -37,7 +37,7 @@ int csidlOfKind(SpecialFolderKind kind) {
 }
 
 // The "shellid" URI of a known folder; null when the system has none.
-P<IURI> specialFolderShellURI(int csidl) {
+P<IURI> getSpecialFolderShellURI(int csidl) {
     LPITEMIDLIST location = nullptr;
     if (SHGetSpecialFolderLocation(nullptr, csidl, &location) != S_OK || !location) return nullptr;
     P<CItemIDList> list = makeObject<CItemIDList>(location, false);
@@ -150,13 +150,13 @@ P<IURI> CSystem::getDocumentsFolder(SpecialFolderKind kind) {
 }
 
 P<IURI> CSystem::getSpecialFolder(SpecialFolderKind kind) {
-    if (kind == 0 || kind == 4) return specialFolderShellURI(CSIDL_PERSONAL);
+    if (kind == 0 || kind == 4) return getSpecialFolderShellURI(CSIDL_PERSONAL);
     P<IURI> found;
     if (kind == 8)
         found = getShellFolderURI(CSIDL_COMMON_MUSIC);
     else if (kind > 0 && kind <= 9)
-        found = specialFolderShellURI(csidlOfKind(kind));
-    return found ? found : specialFolderShellURI(CSIDL_PERSONAL);
+        found = getSpecialFolderShellURI(csidlOfKind(kind));
+    return found ? found : getSpecialFolderShellURI(CSIDL_PERSONAL);
 }
 
 P<IURI> CSystem::createUniqueFile(IURI* folder, const String& prefix, const String& suffix) {
