@@ -34,7 +34,8 @@ bool MyWxApp::OnInit() {
     SetAppName(applicationName);
     plv::formats::registerFormats();
     vexa::P<CAppInfo> appInfo = vexa::get<CAppInfo>();
-    wxInitAllImageHandlers();
+    // The UI kit may have registered them already while the folders were set up.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
     mainFrame = new CParlavoFrame(nullptr);
     mainFrame->init();
 
