@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -65,7 +67,26 @@ TEST(Thread, PriorityLevels) {
     P<IThread> thread = start([&] {
         while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    for (int level : {0, 1, 2, 3, 4, 5, 6, 9, -1}) EXPECT_NO_THROW(thread->setPriority(level)) << level;
+    // Whether this process may raise a thread's priority again, tried on a
+    // thread of its own.
+    bool mayRaise = false;
+    std::thread([&] {
+        const id_t self = id_t(::gettid());
+        const int nice = ::getpriority(PRIO_PROCESS, self);
+        mayRaise = nice < 19 && ::setpriority(PRIO_PROCESS, self, nice + 1) == 0 &&
+                   ::setpriority(PRIO_PROCESS, self, nice) == 0;
+    }).join();
+    // Out of range is normal. A level the system refuses is reported.
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 9, -1}) {
+        if (mayRaise)
+            EXPECT_NO_THROW(thread->setPriority(level)) << level;
+        else
+            try {
+                thread->setPriority(level);
+            } catch (const CException& error) {
+                EXPECT_EQ(error.getMessage(), String("Error setting thread priority")) << level;
+            }
+    }
     go = true;
     thread->join(0);
 }
