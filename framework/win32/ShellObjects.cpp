@@ -142,7 +142,8 @@ P<CItemIDList> CShellFolder::parseDisplayName(HWND window, const String& name) {
     LPITEMIDLIST parsed = nullptr;
     HRESULT result = folder->ParseDisplayName(window, nullptr, text.data(), nullptr, &parsed, nullptr);
     if (result != S_OK && text.rfind(u"\\\\?\\", 0) == 0) {
-        for (size_t at; (at = text.find(u"\\\\?\\")) != std::u16string::npos;) text.erase(at, 4);
+        // Only the prefix goes: the same characters further on belong to the name.
+        text.erase(0, 4);
         result = folder->ParseDisplayName(window, nullptr, text.data(), nullptr, &parsed, nullptr);
     }
     if (result != S_OK || !parsed)

@@ -10,6 +10,7 @@
 #include "framework/win32/FileSystem.h"
 #include "framework/win32/FileTypes.h"
 #include "framework/win32/Icons.h"
+#include "framework/win32/ShellObjects.h"
 #include "framework/win32/tests/SystemTestSupport.h"
 
 using namespace vexa;
@@ -138,4 +139,13 @@ TEST_F(ShellNamespace, ArchiveEntriesShowTheTypeOfTheirExtension) {
     P<archive::CArchiveFileObject> folderEntry = makeObject<archive::CArchiveFileObject>(
         createURIFromSchemePath(String(null), String("/docs/")).get(), String(), -1);
     EXPECT_EQ(textOf(folderEntry->getIconURI(true).get()), textOf(get<IIconFactory>()->getStockIconURI(4).get()));
+}
+
+TEST_F(ShellNamespace, TheExtendedLengthPrefixIsDroppedOnlyInFront) {
+    const fs::path file = home() / "a\\\\?\\b.txt";
+    std::ofstream(file) << "x";
+    P<CShellFolder> desktop = makeObject<CShellFolder>(nullptr);
+    P<CItemIDList> list = desktop->parseDisplayName(nullptr, String::fromUTF8("\\\\?\\" + file.string()));
+    EXPECT_EQ(textOf(toFileURI(itemIDListToURI(list.get(), false).get()).get()), fileURI(file));
+    EXPECT_THROW(desktop->parseDisplayName(nullptr, String::fromUTF8(file.string() + "-missing")), CError);
 }
