@@ -135,6 +135,13 @@ TEST_F(OrvLangProjectTest, EditsSurviveSavingAndOpeningAgain) {
              entryById(&p, u"msg.saved")->setRevisit(false);
              entryById(&p, u"only.source")->setRevisit(true);
          }},
+        {"flags of an entry whose translation was cleared", "de-DE.orvlang",
+         [](core::IProject& p) {
+             P<core::ITranslation> entry = entryById(&p, u"menu.open");
+             entry->resetTranslation();
+             entry->setVisible(false);
+             entry->setRevisit(true);
+         }},
         {"properties", "de-DE.orvlang",
          [](core::IProject& p) {
              p.setAuthor(String(u"Zoë"));
