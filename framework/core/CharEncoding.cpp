@@ -212,10 +212,10 @@ int32_t CCPCharEncoding::decodeCharsBackward(int32_t*, int32_t, int32_t&, const 
 
 // ---- UTF-8 ---------------------------------------------------------------
 
-int32_t CUTF8CharEncoding::encodeChar(int32_t c, uint8_t* buffer, int32_t len, int32_t pos) const {
-    int32_t size = utf8Size(c);
-    if (size == 0 || pos < 0 || len - pos < size) return pos;
-    uint8_t* out = buffer + pos;
+namespace {
+
+// Writes the code point as its `size` UTF-8 bytes (1 to 4, from utf8Size).
+inline void putUTF8(uint8_t* out, int32_t c, int32_t size) {
     switch (size) {
         case 1:
             out[0] = uint8_t(c);
@@ -236,6 +236,14 @@ int32_t CUTF8CharEncoding::encodeChar(int32_t c, uint8_t* buffer, int32_t len, i
             out[3] = uint8_t(0x80 | (c & 0x3F));
             break;
     }
+}
+
+}  // namespace
+
+int32_t CUTF8CharEncoding::encodeChar(int32_t c, uint8_t* buffer, int32_t len, int32_t pos) const {
+    int32_t size = utf8Size(c);
+    if (size == 0 || pos < 0 || len - pos < size) return pos;
+    putUTF8(buffer + pos, c, size);
     return pos + size;
 }
 
@@ -653,29 +661,7 @@ int32_t transcodeUTF16ToUTF8(const uint8_t* data, int32_t len, uint8_t* out, int
         }
         ++chars;
         int32_t size = utf8Size(c);
-        if (out) {
-            uint8_t* at = out + written;
-            switch (size) {
-                case 1:
-                    at[0] = uint8_t(c);
-                    break;
-                case 2:
-                    at[0] = uint8_t(0xC0 | c >> 6);
-                    at[1] = uint8_t(0x80 | (c & 0x3F));
-                    break;
-                case 3:
-                    at[0] = uint8_t(0xE0 | c >> 12);
-                    at[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
-                    at[2] = uint8_t(0x80 | (c & 0x3F));
-                    break;
-                default:
-                    at[0] = uint8_t(0xF0 | c >> 18);
-                    at[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
-                    at[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
-                    at[3] = uint8_t(0x80 | (c & 0x3F));
-                    break;
-            }
-        }
+        if (out) putUTF8(out + written, c, size);
         written += size;
     }
     return written;
