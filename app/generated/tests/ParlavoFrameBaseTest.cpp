@@ -5,28 +5,11 @@
 #include <wx/log.h>
 
 #include "app/generated/ParlavoFrameBase.h"
+#include "wxutil/src/wxutil/tests/GuiTest.h"
 
 namespace {
 
-class GeneratedBaseTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char name[] = "parlavo_tests";
-        static char* argv[] = {name, nullptr};
-        initializer = new wxInitializer(argc, argv);
-        if (initializer->IsOk()) delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    static void TearDownTestSuite() {
-        delete initializer;
-        initializer = nullptr;
-    }
-    void SetUp() override {
-        if (!initializer->IsOk()) GTEST_SKIP() << "the toolkit needs a display";
-    }
-    static inline wxInitializer* initializer = nullptr;
-};
+class GeneratedBaseTest : public wxutil::test::GuiTest {};
 
 // Records which virtual handler the base called.
 class RecordingFrame : public plv::CParlavoFrameBase {
