@@ -61,6 +61,10 @@ CProjectExceptionErrorLoadingFromStream::CProjectExceptionErrorLoadingFromStream
 CProjectExceptionErrorLoadingFromStream::CProjectExceptionErrorLoadingFromStream(
     const CProjectExceptionErrorLoadingFromStream& other) = default;
 
+CExceptionCancelled::CExceptionCancelled() : CExceptionBase(vexa::String("Cancelled by the user."), vexa::String("")) {}
+
+CExceptionCancelled::CExceptionCancelled(const CExceptionCancelled& other) = default;
+
 CExceptionMethodNotSupported::CExceptionMethodNotSupported(const vexa::String& operation)
     : CExceptionBase(format("The '%s' is not supported.", operation), vexa::String("")) {}
 

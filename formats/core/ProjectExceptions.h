@@ -71,6 +71,15 @@ public:
     VEXA_EXCEPTION_CLONE(CProjectExceptionErrorLoadingFromStream)
 };
 
+// The user cancelled a format's settings dialog: the load or save ends
+// without reading or writing anything, and the shell shows no error for it.
+class CExceptionCancelled : public CExceptionBase {
+public:
+    CExceptionCancelled();
+    CExceptionCancelled(const CExceptionCancelled& other);
+    VEXA_EXCEPTION_CLONE(CExceptionCancelled)
+};
+
 // An operation the format cannot perform, named "Class::operation".
 class CExceptionMethodNotSupported : public CExceptionBase {
 public:

@@ -3,6 +3,8 @@
 #include "formats/text/TextFile.h"
 #include "framework/core/Create.h"
 #include "framework/core/Errors.h"
+#include "framework/services/MemoryStream.h"
+#include "framework/services/TextFile.h"
 
 namespace plv::components {
 
@@ -124,18 +126,27 @@ void CIniFile::clear() {
 
 bool CIniFile::load(const wxFileName& name, int32_t encoding) {
     clear();
-    auto text = vexa::makeObject<CTextFile>();
-    if (!text->load(name, encoding)) return false;
+    auto text = readTextFile(name, encoding);
+    if (!text) return false;
     parse(*text);
     return true;
 }
 
 bool CIniFile::load(vexa::IInStream* stream, int32_t encoding) {
     clear();
-    auto text = vexa::makeObject<CTextFile>();
-    if (!text->load(stream, encoding)) return false;
+    auto text = readTextFile(stream, encoding);
+    if (!text) return false;
     parse(*text);
     return true;
+}
+
+bool CIniFile::isReadableEntry(const wxString& key, const wxString& value) {
+    const wxString line = key + wxT("=") + value;
+    if (line.find_first_of(wxT("\r\n")) != wxString::npos) return false;
+    if (withoutLeadingSpace(line).length() != line.length()) return false;
+    wxString name, readKey, readValue;
+    if (parseGroupHeader(line, name)) return false;
+    return parseEntry(line, readKey, readValue) && readKey == key && readValue == value;
 }
 
 void CIniFile::parse(CTextFile& text) {
@@ -229,6 +240,47 @@ void CIniFile::writeComment(CTextFile& text, const wxString& comment) {
         if (end > start) text.addLine(wxT(";") + comment.substr(start, end - start));
         start = end + 1;
     }
+}
+
+namespace {
+
+bool holdsNul(CTextFile& text) {
+    for (int32_t i = 0, n = text.getLineCount(); i < n; ++i)
+        if (text.getLine(i).find(wxUniChar(0)) != wxString::npos) return true;
+    return false;
+}
+
+template <class Source>
+vexa::P<CTextFile> readText(Source&& source, int32_t encoding) {
+    auto text = vexa::makeObject<CTextFile>();
+    if (!source(*text, encoding)) return nullptr;
+    if (encoding == CTextFile::encodingAuto && holdsNul(*text)) {
+        auto wide = vexa::makeObject<CTextFile>();
+        if (source(*wide, CTextFile::encodingUTF16LittleEndian)) return wide;
+    }
+    return text;
+}
+
+}  // namespace
+
+vexa::P<CTextFile> readTextFile(const wxFileName& name, int32_t encoding) {
+    return readText([&](CTextFile& text, int32_t code) { return text.load(name, code); }, encoding);
+}
+
+vexa::P<CTextFile> readTextFile(vexa::IInStream* stream, int32_t encoding) {
+    if (!stream) return nullptr;
+    std::string bytes;
+    try {
+        bytes = vexa::readAllBytes(stream);
+    } catch (const vexa::CException&) {
+        return nullptr;
+    }
+    return readText(
+        [&](CTextFile& text, int32_t code) {
+            auto copy = vexa::createMemoryIOStream(vexa::createMemoryBlock(int32_t(bytes.size()), bytes.data()).get());
+            return text.load(copy.get(), code);
+        },
+        encoding);
 }
 
 }  // namespace plv::components

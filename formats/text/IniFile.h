@@ -112,9 +112,16 @@ public:
     vexa::P<CIniFileGroup> getGroup(int32_t index);
     int32_t getGroupCount() { return int32_t(groups.size()); }
 
+    // True when the line "key=value" reads back as this very entry. Keys
+    // and values are written as they are, so an empty key, one with "=" or
+    // ";", one that begins with white space, a line break anywhere, or a key
+    // beginning with "[" in a line with a "]" cannot be held.
+    static bool isReadableEntry(const wxString& key, const wxString& value);
+
     // Replaces the model with the file read in the encoding (the codes of
-    // CTextFile); false, with an empty model, when it cannot be read. Lines
-    // that are neither group, entry nor comment lines are dropped.
+    // CTextFile, automatic detection as readTextFile does it); false, with an
+    // empty model, when it cannot be read. Lines that are neither group,
+    // entry nor comment lines are dropped.
     bool load(const wxFileName& name, int32_t encoding);
     bool load(vexa::IInStream* stream, int32_t encoding);
     // Replaces the file as CTextFile::save does, raising its errors.
@@ -142,5 +149,13 @@ private:
     detail::CFirstByName<CIniFileEntry> entryByKey;
     detail::CFirstByName<CIniFileGroup> groupByName;
 };
+
+// The lines of a file as CTextFile reads them, or null when it cannot be
+// read. With the automatic encoding a file without byte-order mark is read
+// as UTF-8, which UTF-16 little-endian text without a mark also is, byte for
+// byte, with NUL characters in it; text that holds NULs is therefore read
+// again as UTF-16 little-endian, and kept so when it decodes.
+vexa::P<CTextFile> readTextFile(const wxFileName& name, int32_t encoding);
+vexa::P<CTextFile> readTextFile(vexa::IInStream* stream, int32_t encoding);
 
 }  // namespace plv::components

@@ -149,6 +149,61 @@ TEST(IniFileTest, LoadReplacesTheModelAndFailsEmpty) {
     EXPECT_EQ(ini->findGroup(L"g"), nullptr);
 }
 
+TEST(IniFileTest, TellsWhichEntriesReadBack) {
+    struct Row {
+        const wchar_t* key;
+        const wchar_t* value;
+        bool readable;
+    };
+    const Row rows[] = {
+        {L"a", L"b=c;d", true},  {L"name ", L" Otto ", true}, {L"[a", L"b", true},     {L"a]", L"b", true},
+        {L"", L"x", false},      {L"a=b", L"v", false},       {L"a;b", L"v", false},   {L";a", L"v", false},
+        {L"[a", L"b]", false},   {L" a", L"v", false},        {L"\ta", L"v", false},   {L"a", L"x\ny", false},
+        {L"a\rb", L"v", false}, {L"=", L"", true},            {L"\u00e9", L"", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(wxString(row.key) + "=" + row.value);
+        EXPECT_EQ(CIniFile::isReadableEntry(row.key, row.value), row.readable);
+        if (!row.readable) continue;
+        auto ini = vexa::makeObject<CIniFile>();
+        ini->addEntry(row.key, row.value);
+        auto back = vexa::makeObject<CIniFile>();
+        ASSERT_TRUE(back->load(vexa::test::streamOver(saved(*ini)).get(), CTextFile::encodingAuto));
+        ASSERT_EQ(back->getEntryCount(), 1);
+        EXPECT_EQ(back->getEntry(0)->getKey(), row.key);
+        EXPECT_EQ(back->getEntry(0)->getValue(), row.value);
+    }
+}
+
+// The encodings and line ends a reader meets, from a file and from a stream.
+TEST(IniFileTest, ReadsEveryEncodingAndLineEnd) {
+    const std::wstring text = L"[Gr\u00fcppe]\r\nk\u00e9y=V\u00e4lue\rx=1\ny=\u20ac\r\n";
+    auto utf16 = [&](bool mark) {
+        std::string out = mark ? "\xFF\xFE" : "";
+        for (wchar_t c : text) {
+            out += char(c & 0xFF);
+            out += char(c >> 8);
+        }
+        return out;
+    };
+    const std::string utf8 = wxString(text).utf8_str().data();
+    struct Row {
+        const char* name;
+        std::string bytes;
+    } rows[] = {{"utf8", utf8}, {"utf8-bom", "\xEF\xBB\xBF" + utf8}, {"utf16", utf16(true)}, {"utf16-nobom", utf16(false)}};
+    const std::vector<std::wstring> expected{L"[Gr\u00fcppe]", L"k\u00e9y|V\u00e4lue", L"x|1", L"y|\u20ac"};
+    vexa::test::CTempFolder folder("inifile-encodings");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(describe(*parse(row.bytes)), expected);
+        const std::string name = std::string("\xC3\xBCbersetzung-") + row.name + ".ini";
+        folder.put(name, row.bytes);
+        auto ini = vexa::makeObject<CIniFile>();
+        ASSERT_TRUE(ini->load(wxFileName(pathOf(folder.at(name))), CTextFile::encodingAuto));
+        EXPECT_EQ(describe(*ini), expected);
+    }
+}
+
 // A hundred thousand entries in a thousand groups: loaded, every key looked
 // up as the formats do, and saved, each in one pass.
 TEST(IniFileTest, LargeFile) {
