@@ -109,6 +109,34 @@ wxString CStringCodecDelphi::getDescription() {
 // end, when what follows each of them is known.
 wxString CStringCodecDelphi::encode(const wxString& wxText) {
     std::wstring text = wxText.ToStdWstring();
+    // Without a "#" only the lone CR before a CR LF pair needs care: the
+    // common text is written in one pass, without the pieces.
+    if (text.find(L'#') == std::wstring::npos) {
+        std::wstring out;
+        out.reserve(text.size() + text.size() / 4);
+        bool afterLoneCR = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            wchar_t c = text[i];
+            bool loneCR = false;
+            if (c == CR && i + 1 < text.size() && text[i + 1] == LF) {
+                out += afterLoneCR ? L"#13#13#10" : L"#10#13";
+                ++i;
+            } else if (c == CR) {
+                out += L"#13";
+                loneCR = true;
+            } else if (c == LF) {
+                out += L"#13#10";
+            } else if (c == L'\t') {
+                out += L"#9";
+            } else if (c == L'"') {
+                out += L"#39";
+            } else {
+                out += c;
+            }
+            afterLoneCR = loneCR;
+        }
+        return out;
+    }
     enum class Kind { plain, hash, cr };
     struct Piece {
         std::wstring text;
