@@ -1,6 +1,7 @@
 #include "framework/services/TinyXmlInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -84,11 +85,12 @@ std::string withCodePageFallback(const std::string& text) {
 // TinyXML reads a document type declaration only up to its first ">", so an
 // internal subset (entity and element declarations in brackets, common in
 // real files) ends its parse early and silently. The declaration is not kept
-// anyway; it is blanked out before the parse, its line breaks kept so that
-// positions stay right.
-void blankDocumentType(std::string& text) {
+// separately; it is blanked out before the parse, its line breaks kept so
+// that positions stay right.
+std::string blankDocumentType(std::string& text, int32_t* nodesBefore) {
     size_t n = text.size();
     size_t i = 0;
+    int32_t before = 0;
     auto at = [&](size_t from, const char* prefix) { return text.compare(from, std::strlen(prefix), prefix) == 0; };
     // Moves i past the terminator; false when there is none.
     auto skipPast = [&](const char* terminator) {
@@ -101,15 +103,20 @@ void blankDocumentType(std::string& text) {
         while (i < n && isXmlSpace(text[i])) ++i;
         if (at(i, "<!--")) {
             i += 4;
-            if (!skipPast("-->")) return;
+            if (!skipPast("-->")) return {};
+            ++before;
         } else if (at(i, "<?")) {
+            // TinyXML takes every "<?xml..." as the declaration, which is not kept.
+            std::string name = text.substr(i, 5);
+            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (name != "<?xml") ++before;
             i += 2;
-            if (!skipPast("?>")) return;
+            if (!skipPast("?>")) return {};
         } else {
             break;
         }
     }
-    if (!at(i, "<!DOCTYPE")) return;
+    if (!at(i, "<!DOCTYPE")) return {};
     size_t start = i;
     i += 9;
     bool inSubset = false;
@@ -117,13 +124,13 @@ void blankDocumentType(std::string& text) {
         char c = text[i];
         if (inSubset && at(i, "<!--")) {
             i += 4;
-            if (!skipPast("-->")) return;
+            if (!skipPast("-->")) return {};
         } else if (inSubset && at(i, "<?")) {
             i += 2;
-            if (!skipPast("?>")) return;
+            if (!skipPast("?>")) return {};
         } else if (c == '"' || c == '\'') {
             ++i;
-            if (!skipPast(c == '"' ? "\"" : "'")) return;
+            if (!skipPast(c == '"' ? "\"" : "'")) return {};
         } else if (inSubset) {
             if (c == ']') inSubset = false;
             ++i;
@@ -131,13 +138,16 @@ void blankDocumentType(std::string& text) {
             inSubset = true;
             ++i;
         } else if (c == '>') {
+            std::string declaration = text.substr(start, i + 1 - start);
             for (size_t k = start; k <= i; ++k)
                 if (text[k] != '\n' && text[k] != '\r') text[k] = ' ';
-            return;
+            if (nodesBefore) *nodesBefore = before;
+            return declaration;
         } else {
             ++i;
         }
     }
+    return {};
 }
 
 // The line of the first element that opens deeper than the limit, 0 when
@@ -258,6 +268,8 @@ TextCheck prepareForParse(std::string& text) {
     std::vector<int32_t> open;
     int32_t line = 1;
     size_t i = 0;
+    // The markup just read ended an element (an end tag or an empty element).
+    bool afterElement = false;
     auto startsWith = [&](const char* prefix) {
         size_t n = std::char_traits<char>::length(prefix);
         return size - i >= n && std::memcmp(p + i, prefix, n) == 0;
@@ -289,13 +301,22 @@ TextCheck prepareForParse(std::string& text) {
                 }
             }
             if (!open.empty()) {
-                if (blank)
+                if (blank) {
                     edits.push_back({start, i, open.back()});
-                else
+                    // A blank on one line between two elements separates
+                    // inline elements ("<b>a</b> <i>b</i>"); layout between
+                    // elements always breaks the line.
+                    bool oneLine = std::memchr(p + start, '\n', i - start) == nullptr &&
+                                   std::memchr(p + start, '\r', i - start) == nullptr;
+                    if (oneLine && afterElement && i + 1 < size && isNameStart(static_cast<unsigned char>(p[i + 1])))
+                        mixed[size_t(open.back())] = 1;
+                } else {
                     mixed[size_t(open.back())] = 1;
+                }
             }
             continue;
         }
+        afterElement = false;
         if (startsWith("<!--")) {
             i += 4;
             skipPast("-->");
@@ -305,6 +326,7 @@ TextCheck prepareForParse(std::string& text) {
         } else if (startsWith("</")) {
             if (!open.empty()) open.pop_back();
             skipPast(">");
+            afterElement = true;
         } else if (i + 1 < size && isNameStart(static_cast<unsigned char>(p[i + 1]))) {
             int32_t tagLine = line;
             ++i;
@@ -339,6 +361,7 @@ TextCheck prepareForParse(std::string& text) {
                 }
             }
             if (i < size) ++i;
+            afterElement = empty;
             if (!empty) {
                 open.push_back(int32_t(mixed.size()));
                 mixed.push_back(0);

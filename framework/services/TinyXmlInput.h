@@ -22,7 +22,11 @@ constexpr int32_t maxAttributes = 1000;
 constexpr char keptSpaceMark = '\xFF';
 
 std::string withCodePageFallback(const std::string& text);
-void blankDocumentType(std::string& text);
+// Blanks out the document type declaration (TinyXML cannot read an internal
+// subset) and answers its text from "<" to ">", empty when there is none;
+// `nodesBefore` gets the number of comments and processing instructions
+// (the XML declaration not counted) that stand before it.
+std::string blankDocumentType(std::string& text, int32_t* nodesBefore = nullptr);
 int32_t lineOfExcessNesting(const char* text, size_t size, int32_t limit);
 
 struct TextCheck {

@@ -507,7 +507,8 @@ void CXmlDocument::load(IInStream* stream) {
     }
     if (!isValidUTF8(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()))
         utf8 = tinyxml::withCodePageFallback(utf8);
-    tinyxml::blankDocumentType(utf8);
+    int32_t nodesBeforeDocumentType = 0;
+    std::string documentType = tinyxml::blankDocumentType(utf8, &nodesBeforeDocumentType);
 
     tinyxml::TextCheck check = tinyxml::prepareForParse(utf8);
     if (check.problem == tinyxml::TextCheck::nestedTooDeeply) {
@@ -545,11 +546,35 @@ void CXmlDocument::load(IInStream* stream) {
         loadedEncoding = String::fromUTF8(declaration->Encoding());
         loadedVersion = String::fromUTF8(declaration->Version());
     }
+    // Comments and other markup around the root element, and the document
+    // type declaration in its place among them, are written back as read.
+    std::vector<P<CXmlNode>> loadedProlog, loadedEpilog;
+    bool afterRoot = false;
+    for (const TiXmlNode* node = parsed.FirstChild(); node; node = node->NextSibling()) {
+        if (node == rootElement) {
+            afterRoot = true;
+            continue;
+        }
+        int32_t type = node->ToComment() ? xmlNodeComment : node->ToUnknown() ? xmlNodeOther : -1;
+        if (type < 0) continue;
+        (afterRoot ? loadedEpilog : loadedProlog)
+            .push_back(makeObject<CXmlNode>(nullptr, type, String::fromUTF8(node->ValueStr()), node->Row(),
+                                            node->Column()));
+    }
+    if (!documentType.empty()) {
+        size_t at = std::min(loadedProlog.size(), size_t(std::max(nodesBeforeDocumentType, 0)));
+        loadedProlog.insert(loadedProlog.begin() + std::ptrdiff_t(at),
+                            makeObject<CXmlNode>(nullptr, xmlNodeOther,
+                                                 String::fromUTF8(std::string_view(documentType).substr(
+                                                     1, documentType.size() - 2))));
+    }
     CTreeCopy copy;
     P<CXmlNode> loaded = copy.node(*rootElement, nullptr);
     encoding = loadedEncoding;
     version = loadedVersion;
     root = loaded;
+    prolog.swap(loadedProlog);
+    epilog.swap(loadedEpilog);
 }
 
 void CXmlDocument::save(IURI* uri) {
@@ -602,7 +627,12 @@ std::string CXmlDocument::print(int32_t& bomType) const {
     printer.setIndent(indent.toUTF8());
     printer.setLineBreak("\n");
     printer.setOwnTextEscaping(true);
-    if (printer.printDeclaration(version.toUTF8(), name)) printer.printNode(*root);
+    if (printer.printDeclaration(version.toUTF8(), name)) {
+        bool written = true;
+        for (const P<CXmlNode>& node : prolog) written = written && printer.printNode(*node);
+        written = written && printer.printNode(*root);
+        for (const P<CXmlNode>& node : epilog) written = written && printer.printNode(*node);
+    }
     if (uint32_t c = printer.getUnwritableCharacter()) {
         char code[16];
         std::snprintf(code, sizeof code, "%04X", c);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/services/Stream.h"
 #include "framework/services/XmlNode.h"
@@ -101,6 +102,10 @@ private:
     static void write(IOutStream* stream, const std::string& utf8, int32_t bomType);
 
     P<CXmlNode> root;
+    // Comments, the document type declaration and other markup before and
+    // after the root element of a loaded file.
+    std::vector<P<CXmlNode>> prolog;
+    std::vector<P<CXmlNode>> epilog;
     String indent;
     String encoding;
     String version;

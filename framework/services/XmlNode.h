@@ -82,6 +82,9 @@ public:
     // enumeration is a snapshot.
     virtual P<IEnum> getChildren(const String& name) const;
     virtual P<CXmlNode> getFirstChild() const;
+    // The children in order, without the enumeration's copy: readers of large
+    // files walk every node.
+    const std::vector<P<CXmlNode>>& getChildNodes() const { return children; }
     virtual P<CXmlNode> addChild(int32_t type, const String& value);
     // Appends the node and makes this node its parent.
     virtual P<CXmlNode> appendChild(CXmlNode* node);

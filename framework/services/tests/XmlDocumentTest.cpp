@@ -368,6 +368,29 @@ TEST(XmlDocument, DocumentTypeWithInternalSubsetIsSkipped) {
     EXPECT_EQ(list->getLine(), 7);
 }
 
+// Comments and markup around the root element and the document type
+// declaration, internal subset included, are written back where they stood.
+TEST(XmlDocument, PrologAndEpilogSurviveSaveAndLoad) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<!-- before -->\n"
+        "<!DOCTYPE list [\n<!ENTITY e \"x>\">\n]>\n"
+        "<?app setting?>\n"
+        "<list><item/></list>\n"
+        "<!-- after -->\n";
+    P<CXmlDocument> first = loaded(text);
+    std::string once = saved(first.get());
+    EXPECT_EQ(once,
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<!-- before -->\n"
+              "<!DOCTYPE list [\n<!ENTITY e \"x>\">\n]>\n<?app setting?>\n<list>\n\t<item />\n</list>\n"
+              "<!-- after -->\n");
+    EXPECT_EQ(saved(loaded(once).get()), once);
+    // A document made by the program has none of it.
+    P<CXmlDocument> made = newDocument("utf-8");
+    made->setRootNode(createXmlNode(nullptr, xmlNodeElement, String("list")).get());
+    EXPECT_EQ(saved(made.get()), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<list />\n");
+}
+
 // Files from the machine: everything in them reads back unchanged after a
 // save and a second load.
 TEST(XmlDocument, RealFilesSurviveSaveAndLoad) {
@@ -428,7 +451,12 @@ TEST(XmlDocument, MixedContentSurvivesSaveAndLoad) {
              {"<p>Click <b>here</b> <i>now</i>.</p>", "1:p\n 4:Click \n 1:b\n  4:here\n 4: \n 1:i\n  4:now\n 4:.\n"},
              {"<doc>\n\t<p>a <b>x</b>\n</p>\n\t<q>\n\t\t<b>y</b>\n\t</q>\n</doc>",
               "1:doc\n 1:p\n  4:a \n  1:b\n   4:x\n  4:\n\n 1:q\n  1:b\n   4:y\n"},
-             {"<p>see <s><i>x</i> <b>y</b></s> end</p>", "1:p\n 4:see \n 1:s\n  1:i\n   4:x\n  1:b\n   4:y\n 4: end\n"},
+             // A blank between two inline elements on one line separates them.
+             {"<p>see <s><i>x</i> <b>y</b></s> end</p>",
+              "1:p\n 4:see \n 1:s\n  1:i\n   4:x\n  4: \n  1:b\n   4:y\n 4: end\n"},
+             {"<mixed><b>a</b> <i>b</i></mixed>", "1:mixed\n 1:b\n  4:a\n 4: \n 1:i\n  4:b\n"},
+             // Layout between elements breaks the line and is not kept.
+             {"<list>\n  <a/>\n  <b/>\n</list>", "1:list\n 1:a\n 1:b\n"},
          }) {
         SCOPED_TRACE(row.text);
         P<CXmlDocument> first = loaded(row.text);
