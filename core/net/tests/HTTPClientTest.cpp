@@ -305,6 +305,22 @@ TEST_F(HTTPClient, ResponsesReadTheirBodyAgainOrNotAtAll) {
     EXPECT_EQ(sink->getBody(), vexa::String(""));
 }
 
+TEST_F(HTTPClient, AResponseThatCannotFinishRaisesTheStatusAndBody) {
+    struct CPicky : CHTTPResponse {
+        void finish() override { throw vexa::CException(vexa::String("not a picture"), vexa::String("picky")); }
+    };
+    auto request = vexa::makeObject<CHTTPGetRequest>(uriOf(server->url("/status/404")).get());
+    auto response = vexa::makeObject<CPicky>();
+    try {
+        client->execute(request.get(), response.get());
+        FAIL();
+    } catch (const CHTTPException& e) {
+        EXPECT_EQ(e.getStatusCode(), 404);
+        EXPECT_EQ(e.getMessage(), vexa::String("not a picture\nstatus 404 body"));
+        EXPECT_EQ(e.getName(), vexa::String("picky"));
+    }
+}
+
 // TLS with a CA and a server certificate made for the test.
 class HTTPSClient : public ::testing::Test {
 protected:
