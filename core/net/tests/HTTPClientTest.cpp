@@ -371,6 +371,12 @@ TEST_F(HTTPSClient, TrustedOnlyThroughTheCAAndTheRightName) {
     std::string byName = server->url("/hello", "https");
     byName.replace(byName.find("127.0.0.1"), 9, "localhost");
     EXPECT_EQ(statusOrFailure(client.get(), byName), -CURLE_PEER_FAILED_VERIFICATION);
-    // Redirects within https are followed.
+    // Redirects within https are followed, from http up to https too, but
+    // never from https down to http.
     EXPECT_EQ(statusOrFailure(client.get(), server->url("/redirect/302", "https")), 200);
+    CTestServer plain;
+    EXPECT_EQ(statusOrFailure(client.get(), plain.url("/goto?to=" + server->url("/hello", "https"))), 200);
+    EXPECT_EQ(statusOrFailure(client.get(), server->url("/goto?to=" + plain.url("/hello"), "https")),
+              -CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_EQ(statusOrFailure(client.get(), plain.url("/hello")), 200);
 }

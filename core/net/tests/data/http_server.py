@@ -58,6 +58,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(302, "moved", [("Location", "/redirect/301")])
         elif path == "/loop":
             self.answer(302, "again", [("Location", "/loop")])
+        elif path == "/goto":
+            self.answer(302, "moved", [("Location", self.query()["to"][0])])
         elif path == "/to-file":
             self.answer(302, "moved", [("Location", "file:///etc/passwd")])
         elif path == "/headers":
