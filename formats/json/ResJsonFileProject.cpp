@@ -195,7 +195,8 @@ void CResJsonFileProject::saveToFile(const vexa::P<vexa::IURI>& uri) {
 
     // What the file held that no entry stands for stays: keys the English
     // file does not know and values that are not texts. A text member of an
-    // entry that is empty now was cleared by the translator and goes.
+    // entry that is empty now was cleared by the translator and goes; one that
+    // was empty in the file stays, so that an untranslated key is not lost.
     vexa::P<vexa::IArray> keys = read->getKeys();
     vexa::CJsonPrinter printer(false);
     for (int32_t i = 0, n = keys->getCount(); i < n; ++i) {
@@ -204,7 +205,7 @@ void CResJsonFileProject::saveToFile(const vexa::P<vexa::IURI>& uri) {
         if (written.count(key16)) continue;
         vexa::P<vexa::IVariant> value = read->find(key);
         auto* textValue = dynamic_cast<vexa::CVariantString*>(value.get());
-        if (textValue && entryKeys.count(key16)) continue;
+        if (textValue && entryKeys.count(key16) && !textValue->getValue()->isEmpty()) continue;
         members.emplace_back(key16, textValue ? jsonString(textValue->getValue().toU16())
                                               : printer.print(value.get()).toU16());
     }
