@@ -2,6 +2,8 @@
 
 #include "formats/orvlang/OrvLangFileFormat.h"
 #include "formats/pvproj/PVProjFileFormat.h"
+#include "formats/tmx/TmxFileFormat.h"
+#include "formats/xml/XmlFileFormat.h"
 
 namespace plv::formats {
 
@@ -11,6 +13,8 @@ namespace plv::formats {
 void registerFormats() {
     pvproj::registerPVProjFileFormat();
     orvlang::registerOrvLangFileFormat();
+    tmx::registerTmxFileFormat();
+    xml::registerXmlFileFormat();
 }
 
 }  // namespace plv::formats

@@ -64,7 +64,8 @@ TEST_F(FormatRegistration, RegistersTheFormatsOnceInTableOrder) {
     registerFormats();
     vexa::P<core::CFileFormatFactory> registry = core::getFileFormatFactory();
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(0)),
-              (std::vector<std::string>{"Parlavo Project", "Orvantis OrvLang Format"}));
+              (std::vector<std::string>{"Parlavo Project", "Orvantis OrvLang Format", "Translation Memory eXchange",
+                                        "XML File"}));
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_TRANSLATION_FILE)),
               std::vector<std::string>{"Orvantis OrvLang Format"});
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_PROJECT_FILE | core::FF_SAVE)),

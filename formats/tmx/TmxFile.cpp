@@ -1,0 +1,198 @@
+#include "formats/tmx/TmxFile.h"
+
+#include <map>
+
+#include "formats/core/LanguageFileHelpers.h"
+#include "framework/core/CharEncoding.h"
+#include "framework/services/XmlDocument.h"
+#include "framework/win32/SafeSave.h"
+
+namespace plv::formats::tmx {
+namespace {
+
+using Printer = vexa::CXmlDocument::CXmlPrinter;
+
+std::u16string attributeOf(const vexa::CXmlNode& element, const char* name) {
+    return element.getPropertyString(vexa::String(name), vexa::String()).toU16();
+}
+
+std::u16string lowered(std::u16string text) {
+    for (char16_t& c : text)
+        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+    return text;
+}
+
+// Writes the file's text with one blank of indentation per level.
+class CTmxWriter {
+public:
+    std::string out;
+
+    void indent(int depth) { out.append(size_t(depth), ' '); }
+    void text(const std::u16string& value) {
+        Printer::escape(vexa::wideToUTF8StdString(value), out, false, Printer::rangeUnicode);
+    }
+    // Omitted when empty, as the file's readers take a missing value as empty.
+    void attribute(const char* name, const std::u16string& value) {
+        if (value.empty()) return;
+        out.push_back(' ');
+        out.append(name);
+        out.append("=\"");
+        text(value);
+        out.push_back('"');
+    }
+    void properties(const CTmxPropertyList& list, int depth) {
+        for (const auto& property : list.properties) {
+            indent(depth);
+            out.append("<prop");
+            attribute("type", property->type);
+            out.push_back('>');
+            text(property->value);
+            out.append("</prop>\n");
+        }
+    }
+    void segment(const CTmxSegment& segment, int depth) {
+        indent(depth);
+        if (const auto& markup = segment.getMarkup()) {
+            Printer printer;
+            printer.setOwnTextEscaping(false);
+            printer.printNode(*markup);
+            std::string printed = printer.takeResult();
+            while (!printed.empty() && (printed.back() == '\n')) printed.pop_back();
+            out.append(printed);
+            out.push_back('\n');
+            return;
+        }
+        out.append("<seg>");
+        text(segment.getText());
+        out.append("</seg>\n");
+    }
+    void variant(const CTmxTranslationUnitVariant& variant, int depth) {
+        if (variant.getText().empty()) return;
+        indent(depth);
+        out.append("<tuv");
+        if (!variant.getLanguage().isEmpty()) attribute("xml:lang", lowered(languageToTmxString(variant.getLanguage())));
+        out.append(">\n");
+        properties(*variant.properties, depth + 1);
+        segment(*variant.getSegment(), depth + 1);
+        indent(depth);
+        out.append("</tuv>\n");
+    }
+    void unit(const CTmxTranslationUnit& unit, int depth) {
+        indent(depth);
+        out.append("<tu");
+        if (!unit.getOwnLanguage().isEmpty()) attribute("srclang", lowered(languageToTmxString(unit.getOwnLanguage())));
+        out.append(">\n");
+        properties(*unit.properties, depth + 1);
+        for (const auto& variant : unit.variants) this->variant(*variant, depth + 1);
+        indent(depth);
+        out.append("</tu>\n");
+    }
+};
+
+}  // namespace
+
+CTmxFile::CTmxFile() : properties(vexa::makeObject<CTmxPropertyList>()) {}
+
+vexa::P<CTmxFile> newTmxFile() { return vexa::makeObject<CTmxFile>(); }
+
+void CTmxFile::read(vexa::IURI* uri) {
+    auto document = vexa::makeObject<vexa::CXmlDocument>(vexa::String("UTF-8"), vexa::String("1.0"));
+    document->load(uri);
+    readRoot(*document->getRootNode());
+}
+
+void CTmxFile::read(vexa::IInStream* stream) {
+    auto document = vexa::makeObject<vexa::CXmlDocument>(vexa::String("UTF-8"), vexa::String("1.0"));
+    document->load(stream);
+    readRoot(*document->getRootNode());
+}
+
+void CTmxFile::readRoot(const vexa::CXmlNode& root) {
+    static const vexa::String header("header"), body("body"), tu("tu");
+    version = attributeOf(root, "version");
+    for (const auto& child : root.getChildNodes()) {
+        if (child->getType() != vexa::xmlNodeElement) continue;
+        if (child->getValue() == header) {
+            readHeader(*child);
+        } else if (child->getValue() == body) {
+            const auto& children = child->getChildNodes();
+            units.reserve(units.size() + children.size());
+            for (const auto& element : children) {
+                if (element->getType() != vexa::xmlNodeElement || !(element->getValue() == tu)) continue;
+                auto unit = vexa::makeObject<CTmxTranslationUnit>(this);
+                unit->read(*element);
+                units.push_back(unit);
+            }
+        }
+    }
+}
+
+void CTmxFile::readHeader(const vexa::CXmlNode& header) {
+    creationTool = attributeOf(header, "creationtool");
+    creationToolVersion = attributeOf(header, "creationtoolversion");
+    segmentType = segmentTypeFromString(attributeOf(header, "segtype"));
+    memoryFormat = attributeOf(header, "o-tmf");
+    adminLanguage = languageFromTmxString(attributeOf(header, "adminlang"));
+    sourceLanguage = languageFromTmxString(attributeOf(header, "srclang"));
+    dataType = dataTypeFromString(attributeOf(header, "datatype"));
+    properties->read(header);
+}
+
+std::string CTmxFile::print() const {
+    CTmxWriter writer;
+    writer.out.reserve(64 + units.size() * 160);
+    writer.out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n <header");
+    writer.attribute("creationtool", creationTool);
+    writer.attribute("creationtoolversion", creationToolVersion);
+    writer.attribute("segtype", segmentTypeToString(segmentType));
+    writer.attribute("o-tmf", memoryFormat);
+    writer.attribute("adminlang", lowered(languageToTmxString(adminLanguage)));
+    writer.attribute("srclang", lowered(languageToTmxString(sourceLanguage)));
+    writer.attribute("datatype", dataTypeToString(dataType));
+    if (properties->properties.empty()) {
+        writer.out.append(" />\n");
+    } else {
+        writer.out.append(">\n");
+        writer.properties(*properties, 2);
+        writer.out.append(" </header>\n");
+    }
+    writer.out.append(" <body>\n");
+    for (const auto& unit : units) writer.unit(*unit, 2);
+    writer.out.append(" </body>\n</tmx>\n");
+    return std::move(writer.out);
+}
+
+void CTmxFile::write(vexa::IOutStream* stream) const {
+    std::string text = print();
+    for (size_t at = 0; at < text.size();) {
+        auto n = int32_t(std::min<size_t>(text.size() - at, size_t(1) << 30));
+        stream->write(text.data() + at, n);
+        at += size_t(n);
+    }
+    stream->flush();
+}
+
+void CTmxFile::write(vexa::IURI* uri) const {
+    // Printed before the file is touched: a text that cannot be made leaves it as it was.
+    std::string text = print();
+    vexa::win32::saveFile(uri, [&](vexa::IOutStream& stream) {
+        for (size_t at = 0; at < text.size();) {
+            auto n = int32_t(std::min<size_t>(text.size() - at, size_t(1) << 30));
+            stream.write(text.data() + at, n);
+            at += size_t(n);
+        }
+    });
+}
+
+std::vector<orv_lang::CLanguageID> CTmxFile::collectLanguages() const {
+    std::map<std::u16string, orv_lang::CLanguageID> byText;
+    for (const auto& unit : units)
+        for (const auto& variant : unit->variants)
+            byText.insert_or_assign(core::languageIDToString(variant->getLanguage()), variant->getLanguage());
+    std::vector<orv_lang::CLanguageID> languages;
+    languages.reserve(byText.size());
+    for (const auto& [text, language] : byText) languages.push_back(language);
+    return languages;
+}
+
+}  // namespace plv::formats::tmx

@@ -1,0 +1,218 @@
+#include "formats/tmx/TmxUnits.h"
+
+#include <array>
+#include <map>
+
+#include "formats/core/LanguageFileHelpers.h"
+#include "formats/tmx/TmxFile.h"
+
+namespace plv::formats::tmx {
+namespace {
+
+constexpr std::array<const char16_t*, 4> segmentTypes = {u"block", u"paragraph", u"sentence", u"phrase"};
+constexpr std::array<const char16_t*, 26> dataTypes = {
+    u"unknown", u"alptext", u"cdf",     u"cmx",       u"cpp",       u"hptag",     u"html",    u"interleaf", u"ipf",
+    u"java",    u"javascript", u"lisp", u"mif",       u"opentag",   u"pascal",    u"plaintext", u"pm",      u"rtf",
+    u"sgml",    u"stf-f",   u"stf-i",   u"transit",   u"vbscript",  u"winres",    u"xml",     u"xptag"};
+
+std::u16string lower(std::u16string text) {
+    for (char16_t& c : text)
+        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+    return text;
+}
+
+template <size_t N>
+int indexIn(const std::array<const char16_t*, N>& table, const std::u16string& text) {
+    std::u16string wanted = lower(text);
+    for (size_t i = 0; i < N; ++i)
+        if (wanted == table[i]) return int(i);
+    return -1;
+}
+
+std::u16string attributeOf(const vexa::CXmlNode& element, const char* name) {
+    return element.getPropertyString(vexa::String(name), vexa::String()).toU16();
+}
+
+bool isNamed(const vexa::CXmlNode& node, const vexa::String& name) {
+    return node.getType() == vexa::xmlNodeElement && node.getValue() == name;
+}
+
+const vexa::String& propName() {
+    static const vexa::String name("prop");
+    return name;
+}
+
+// The first text or CDATA child, as the toolkit's node content.
+std::u16string firstTextOf(const vexa::CXmlNode& element) {
+    for (const auto& child : element.getChildNodes()) {
+        int type = child->getType();
+        if (type == vexa::xmlNodeText || type == vexa::xmlNodeCDATA) return child->getValue().toU16();
+    }
+    return {};
+}
+
+void readProperties(const vexa::CXmlNode& element, CTmxPropertyList& list) {
+    for (const auto& child : element.getChildNodes())
+        if (isNamed(*child, propName())) {
+            auto property = vexa::makeObject<CTmxProperty>();
+            property->read(*child);
+            list.properties.push_back(property);
+        }
+}
+
+}  // namespace
+
+void CTmxProperty::read(const vexa::CXmlNode& element) {
+    type = attributeOf(element, "type");
+    value = firstTextOf(element);
+}
+
+void CTmxPropertyList::read(const vexa::CXmlNode& element) { readProperties(element, *this); }
+
+void CTmxPropertyList::assign(const CTmxPropertyList& other) {
+    if (&other == this) return;
+    properties.clear();
+    for (const auto& property : other.properties) properties.push_back(property->clone());
+}
+
+vexa::P<CTmxPropertyList> CTmxPropertyList::clone() const {
+    auto copy = vexa::makeObject<CTmxPropertyList>();
+    copy->assign(*this);
+    return copy;
+}
+
+void CTmxSegment::read(const vexa::CXmlNode& element) {
+    text = firstTextOf(element);
+    // Blank text only is no text: the variant is then left out on writing.
+    if (text.find_first_not_of(u" \t\r\n") == std::u16string::npos) text.clear();
+    markup = nullptr;
+    const auto& children = element.getChildNodes();
+    bool plain = children.empty() ||
+                 (children.size() == 1 && (children[0]->getType() == vexa::xmlNodeText ||
+                                           children[0]->getType() == vexa::xmlNodeCDATA));
+    if (!plain) markup = element.clone();
+}
+
+void CTmxSegment::setText(const std::u16string& value) {
+    if (value == text) return;
+    text = value;
+    markup = nullptr;
+}
+
+vexa::P<CTmxSegment> CTmxSegment::clone() const {
+    auto copy = vexa::makeObject<CTmxSegment>();
+    copy->text = text;
+    copy->markup = markup;  // never changed in place, so it can be shared
+    return copy;
+}
+
+CTmxTranslationUnitBase::CTmxTranslationUnitBase() : properties(vexa::makeObject<CTmxPropertyList>()) {}
+
+CTmxTranslationUnitVariant::CTmxTranslationUnitVariant() : segment(vexa::makeObject<CTmxSegment>()) {}
+
+void CTmxTranslationUnitVariant::read(const vexa::CXmlNode& element) {
+    static const vexa::String seg("seg");
+    readProperties(element, *properties);
+    language = languageFromTmxString(attributeOf(element, "xml:lang"));
+    for (const auto& child : element.getChildNodes())
+        if (isNamed(*child, seg)) {
+            auto made = vexa::makeObject<CTmxSegment>();
+            made->read(*child);
+            segment = made;
+        }
+}
+
+vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnitVariant::clone() const {
+    auto copy = vexa::makeObject<CTmxTranslationUnitVariant>();
+    copy->properties = properties->clone();
+    copy->segment = segment->clone();
+    copy->language = language;
+    return copy;
+}
+
+CTmxTranslationUnit::CTmxTranslationUnit(CTmxFile* document) : document(document) {}
+
+void CTmxTranslationUnit::read(const vexa::CXmlNode& element) {
+    static const vexa::String tuv("tuv");
+    readProperties(element, *properties);
+    for (const auto& child : element.getChildNodes())
+        if (isNamed(*child, tuv)) {
+            auto variant = vexa::makeObject<CTmxTranslationUnitVariant>();
+            variant->read(*child);
+            variants.push_back(variant);
+        }
+}
+
+vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnit::findVariant(const orv_lang::CLanguageID& language) const {
+    for (const auto& variant : variants)
+        if (variant->getLanguage().equals(language)) return variant;
+    return nullptr;
+}
+
+vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnit::addVariant(const std::u16string& text,
+                                                                    const orv_lang::CLanguageID& language) {
+    auto variant = vexa::makeObject<CTmxTranslationUnitVariant>();
+    variant->setText(text);
+    variant->setLanguage(language);
+    variants.push_back(variant);
+    return variant;
+}
+
+std::vector<orv_lang::CLanguageID> CTmxTranslationUnit::collectLanguages() const {
+    std::vector<orv_lang::CLanguageID> languages;
+    languages.reserve(variants.size());
+    for (const auto& variant : variants) languages.push_back(variant->getLanguage());
+    return languages;
+}
+
+orv_lang::CLanguageID CTmxTranslationUnit::getLanguage() const {
+    if (!ownLanguage.isEmpty() || !document) return ownLanguage;
+    return document->getSourceLanguage();
+}
+
+void CTmxTranslationUnit::assign(const CTmxTranslationUnit& other) {
+    if (&other == this) return;
+    properties->assign(*other.properties);
+    ownLanguage = other.getLanguage();
+    variants.clear();
+    for (const auto& variant : other.variants) variants.push_back(variant->clone());
+}
+
+vexa::P<CTmxTranslationUnit> CTmxTranslationUnit::clone() const {
+    auto copy = vexa::makeObject<CTmxTranslationUnit>(document);
+    copy->assign(*this);
+    return copy;
+}
+
+std::u16string dataTypeToString(int type) {
+    return type >= 0 && size_t(type) < dataTypes.size() ? dataTypes[size_t(type)] : dataTypes[0];
+}
+
+std::u16string segmentTypeToString(int type) {
+    return type >= 0 && size_t(type) < segmentTypes.size() ? segmentTypes[size_t(type)] : segmentTypes[0];
+}
+
+int dataTypeFromString(const std::u16string& text) { return indexIn(dataTypes, text); }
+
+int segmentTypeFromString(const std::u16string& text) { return indexIn(segmentTypes, text); }
+
+orv_lang::CLanguageID languageFromTmxString(const std::u16string& text) {
+    if (text.empty()) return orv_lang::CLanguageID();
+    vexa::String value = vexa::String::fromU16(text);
+    orv_lang::CLanguageID language(value, orv_lang::ByISO639_1);
+    if (language.isEmpty()) language.constructFromString(value, orv_lang::ByISO639_2);
+    if (language.isEmpty()) {
+        size_t dash = text.find(u'-');
+        if (dash != std::u16string::npos && text.find(u'-', dash + 1) == std::u16string::npos)
+            language.constructFromString(value, orv_lang::ByLanguageTag);
+    }
+    if (language.isEmpty()) return orv_lang::CLanguageID();
+    return language;
+}
+
+std::u16string languageToTmxString(const orv_lang::CLanguageID& language) {
+    if (language.isEmpty()) return u"*all*";
+    return core::languageIDToString(language);
+}
+
+}  // namespace plv::formats::tmx

@@ -1,0 +1,117 @@
+// The parts of a TMX document: properties, segments, language variants and
+// translation units, and the tables of segment and data types.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/Object.h"
+#include "framework/services/XmlNode.h"
+#include "orv_lang/src/orv_lang_manager/LanguageID.h"
+
+namespace plv::formats::tmx {
+
+class CTmxFile;
+
+class CTmxProperty : public vexa::CObject {
+public:
+    CTmxProperty() = default;
+    CTmxProperty(const std::u16string& type, const std::u16string& value) : type(type), value(value) {}
+
+    void read(const vexa::CXmlNode& element);
+    vexa::P<CTmxProperty> clone() const { return vexa::makeObject<CTmxProperty>(type, value); }
+
+    std::u16string type;
+    std::u16string value;
+};
+
+class CTmxPropertyList : public vexa::CObject {
+public:
+    // Appends one property per "prop" child.
+    void read(const vexa::CXmlNode& element);
+    void assign(const CTmxPropertyList& other);
+    vexa::P<CTmxPropertyList> clone() const;
+
+    std::vector<vexa::P<CTmxProperty>> properties;
+};
+
+// A variant's text. Inline markup (tags, placeholders) lives in the element's
+// children; the text shown is the first text child, and the children are
+// written back as read until the text is changed.
+class CTmxSegment : public vexa::CObject {
+public:
+    void read(const vexa::CXmlNode& element);
+    const std::u16string& getText() const { return text; }
+    void setText(const std::u16string& value);
+    // The "seg" element as read when it held more than one text; null otherwise.
+    const vexa::P<vexa::CXmlNode>& getMarkup() const { return markup; }
+    vexa::P<CTmxSegment> clone() const;
+
+private:
+    std::u16string text;
+    vexa::P<vexa::CXmlNode> markup;
+};
+
+class CTmxTranslationUnitBase : public vexa::CObject {
+public:
+    CTmxTranslationUnitBase();
+    virtual void read(const vexa::CXmlNode& element) = 0;
+
+    vexa::P<CTmxPropertyList> properties;
+};
+
+class CTmxTranslationUnitVariant : public CTmxTranslationUnitBase {
+public:
+    CTmxTranslationUnitVariant();
+
+    void read(const vexa::CXmlNode& element) override;
+    const std::u16string& getText() const { return segment->getText(); }
+    void setText(const std::u16string& text) { segment->setText(text); }
+    const orv_lang::CLanguageID& getLanguage() const { return language; }
+    void setLanguage(const orv_lang::CLanguageID& value) { language = value; }
+    const vexa::P<CTmxSegment>& getSegment() const { return segment; }
+    vexa::P<CTmxTranslationUnitVariant> clone() const;
+
+private:
+    vexa::P<CTmxSegment> segment;
+    orv_lang::CLanguageID language;
+};
+
+class CTmxTranslationUnit : public CTmxTranslationUnitBase {
+public:
+    // The document is not counted: it owns its units.
+    explicit CTmxTranslationUnit(CTmxFile* document);
+
+    void read(const vexa::CXmlNode& element) override;
+    // Same language and same country: "de" does not match "de-DE".
+    vexa::P<CTmxTranslationUnitVariant> findVariant(const orv_lang::CLanguageID& language) const;
+    vexa::P<CTmxTranslationUnitVariant> addVariant(const std::u16string& text, const orv_lang::CLanguageID& language);
+    std::vector<orv_lang::CLanguageID> collectLanguages() const;
+    // The unit's own language, else the document's source language.
+    orv_lang::CLanguageID getLanguage() const;
+    void setOwnLanguage(const orv_lang::CLanguageID& language) { ownLanguage = language; }
+    const orv_lang::CLanguageID& getOwnLanguage() const { return ownLanguage; }
+    void assign(const CTmxTranslationUnit& other);
+    // A copy of the same document that the document does not hold.
+    vexa::P<CTmxTranslationUnit> clone() const;
+
+    std::vector<vexa::P<CTmxTranslationUnitVariant>> variants;
+
+private:
+    orv_lang::CLanguageID ownLanguage;
+    CTmxFile* document;
+};
+
+// Table lookups; an index outside the table gives "unknown" and "block".
+std::u16string dataTypeToString(int type);
+std::u16string segmentTypeToString(int type);
+// Ignoring case; -1 for a text that is not in the table.
+int dataTypeFromString(const std::u16string& text);
+int segmentTypeFromString(const std::u16string& text);
+// ISO 639-1, then ISO 639-2, then "ll-CC", ignoring case; the empty ID for
+// anything else, "*all*" included.
+orv_lang::CLanguageID languageFromTmxString(const std::u16string& text);
+// "*all*" for the empty ID, else "ll-CC", "ll" or "CC" (not lower-cased).
+std::u16string languageToTmxString(const orv_lang::CLanguageID& language);
+
+}  // namespace plv::formats::tmx
