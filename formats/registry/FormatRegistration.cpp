@@ -1,5 +1,8 @@
 #include "formats/registry/FormatRegistration.h"
 
+#include "formats/glo/dialog/DialogSettings.h"
+#include "formats/ini/dialog/DialogSettings.h"
+#include "formats/json/ResJsonFileFormat.h"
 #include "formats/orvlang/OrvLangFileFormat.h"
 #include "formats/pvproj/PVProjFileFormat.h"
 #include "formats/tmx/TmxFileFormat.h"
@@ -13,8 +16,11 @@ namespace plv::formats {
 void registerFormats() {
     pvproj::registerPVProjFileFormat();
     orvlang::registerOrvLangFileFormat();
+    inifile::registerIniFileFormatWithDialog();
+    glofile::registerGloFileFormatWithDialog();
     tmx::registerTmxFileFormat();
     xml::registerXmlFileFormat();
+    resjson::registerResJsonFileFormat();
 }
 
 }  // namespace plv::formats

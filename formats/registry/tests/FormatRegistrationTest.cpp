@@ -64,13 +64,14 @@ TEST_F(FormatRegistration, RegistersTheFormatsOnceInTableOrder) {
     registerFormats();
     vexa::P<core::CFileFormatFactory> registry = core::getFileFormatFactory();
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(0)),
-              (std::vector<std::string>{"Parlavo Project", "Orvantis OrvLang Format", "Translation Memory eXchange",
-                                        "XML File"}));
+              (std::vector<std::string>{"Parlavo Project", "Orvantis OrvLang Format", "INI file", "GLO file",
+                                        "Translation Memory eXchange", "XML File", "ResJson file"}));
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_TRANSLATION_FILE)),
               std::vector<std::string>{"Orvantis OrvLang Format"});
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_PROJECT_FILE | core::FF_SAVE)),
               std::vector<std::string>{"Parlavo Project"});
-    EXPECT_TRUE(registry->getFormatsByFlags(core::FF_EXPORT).empty());
+    EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_EXPORT)),
+              (std::vector<std::string>{"INI file", "ResJson file"}));
 }
 
 // Each file is opened through the project factory, edited, saved over itself
