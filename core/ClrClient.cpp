@@ -9,6 +9,7 @@
 #include "core/ProductFiles.h"
 #include "core/net/CURLBase.h"
 #include "framework/core/Exception.h"
+#include "framework/services/LogManager.h"
 #include "wxutil/src/wxutil/WxString.h"
 
 namespace plv::clr {
@@ -171,7 +172,9 @@ void CClrClient::deliver(CClrData* data, bool finished) {
         if (data->noPicture) product->setSupportsBoxShotLoad(false);
     }
     if (!data->error.empty())
-        wxLogDebug("box shot of '%s': %s", product ? product->getProductId() : wxString(), data->error);
+        vexa::get<vexa::ILogManager>()->warning(
+            vexa::String("plv"), vexa::fromWxString("box shot of '" + (product ? product->getProductId() : wxString()) +
+                                                    "': " + data->error));
 
     const bool newest = data->getSequenceNumber() == sequenceCounter;
     const int32_t kind = requestKind;
