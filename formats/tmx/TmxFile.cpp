@@ -1,9 +1,13 @@
 #include "formats/tmx/TmxFile.h"
 
+#include <algorithm>
 #include <map>
 
 #include "formats/core/LanguageFileHelpers.h"
 #include "framework/core/CharEncoding.h"
+#include "formats/tmx/TmxReader.h"
+#include "framework/services/StreamManager.h"
+#include "framework/services/TextFile.h"
 #include "framework/services/XmlDocument.h"
 #include "framework/win32/SafeSave.h"
 
@@ -11,10 +15,6 @@ namespace plv::formats::tmx {
 namespace {
 
 using Printer = vexa::CXmlDocument::CXmlPrinter;
-
-std::u16string attributeOf(const vexa::CXmlNode& element, const char* name) {
-    return element.getPropertyString(vexa::String(name), vexa::String()).toU16();
-}
 
 std::u16string lowered(std::u16string text) {
     for (char16_t& c : text)
@@ -52,18 +52,11 @@ public:
     }
     void segment(const CTmxSegment& segment, int depth) {
         indent(depth);
-        if (const auto& markup = segment.getMarkup()) {
-            Printer printer;
-            printer.setOwnTextEscaping(false);
-            printer.printNode(*markup);
-            std::string printed = printer.takeResult();
-            while (!printed.empty() && (printed.back() == '\n')) printed.pop_back();
-            out.append(printed);
-            out.push_back('\n');
-            return;
-        }
         out.append("<seg>");
-        text(segment.getText());
+        if (segment.getMarkup().empty())
+            text(segment.getText());
+        else
+            out.append(segment.getMarkup());
         out.append("</seg>\n");
     }
     void variant(const CTmxTranslationUnitVariant& variant, int depth) {
@@ -96,46 +89,15 @@ CTmxFile::CTmxFile() : properties(vexa::makeObject<CTmxPropertyList>()) {}
 vexa::P<CTmxFile> newTmxFile() { return vexa::makeObject<CTmxFile>(); }
 
 void CTmxFile::read(vexa::IURI* uri) {
-    auto document = vexa::makeObject<vexa::CXmlDocument>(vexa::String("UTF-8"), vexa::String("1.0"));
-    document->load(uri);
-    readRoot(*document->getRootNode());
+    vexa::P<vexa::IInStream> stream = vexa::openInStream(uri, vexa::streamShareRead);
+    std::string text = tmxTextOf(vexa::readAllBytes(stream.get()), uri);
+    readTmxText(text, *this, uri);
 }
 
 void CTmxFile::read(vexa::IInStream* stream) {
-    auto document = vexa::makeObject<vexa::CXmlDocument>(vexa::String("UTF-8"), vexa::String("1.0"));
-    document->load(stream);
-    readRoot(*document->getRootNode());
-}
-
-void CTmxFile::readRoot(const vexa::CXmlNode& root) {
-    static const vexa::String header("header"), body("body"), tu("tu");
-    version = attributeOf(root, "version");
-    for (const auto& child : root.getChildNodes()) {
-        if (child->getType() != vexa::xmlNodeElement) continue;
-        if (child->getValue() == header) {
-            readHeader(*child);
-        } else if (child->getValue() == body) {
-            const auto& children = child->getChildNodes();
-            units.reserve(units.size() + children.size());
-            for (const auto& element : children) {
-                if (element->getType() != vexa::xmlNodeElement || !(element->getValue() == tu)) continue;
-                auto unit = vexa::makeObject<CTmxTranslationUnit>(this);
-                unit->read(*element);
-                units.push_back(unit);
-            }
-        }
-    }
-}
-
-void CTmxFile::readHeader(const vexa::CXmlNode& header) {
-    creationTool = attributeOf(header, "creationtool");
-    creationToolVersion = attributeOf(header, "creationtoolversion");
-    segmentType = segmentTypeFromString(attributeOf(header, "segtype"));
-    memoryFormat = attributeOf(header, "o-tmf");
-    adminLanguage = languageFromTmxString(attributeOf(header, "adminlang"));
-    sourceLanguage = languageFromTmxString(attributeOf(header, "srclang"));
-    dataType = dataTypeFromString(attributeOf(header, "datatype"));
-    properties->read(header);
+    vexa::P<vexa::IURI> uri = stream->uri();
+    std::string text = tmxTextOf(vexa::readAllBytes(stream), uri.get());
+    readTmxText(text, *this, uri.get());
 }
 
 std::string CTmxFile::print() const {
@@ -185,10 +147,25 @@ void CTmxFile::write(vexa::IURI* uri) const {
 }
 
 std::vector<orv_lang::CLanguageID> CTmxFile::collectLanguages() const {
-    std::map<std::u16string, orv_lang::CLanguageID> byText;
+    // A file holds a handful of languages over many variants: each variant is
+    // compared with the few distinct ones (IDs of one table row share their
+    // texts), and only those are named and sorted.
+    std::vector<orv_lang::CLanguageID> distinct;
     for (const auto& unit : units)
-        for (const auto& variant : unit->variants)
-            byText.insert_or_assign(core::languageIDToString(variant->getLanguage()), variant->getLanguage());
+        for (const auto& variant : unit->variants) {
+            const orv_lang::CLanguageID& language = variant->getLanguage();
+            auto same = [&](const orv_lang::CLanguageID& known) {
+                return known.getLanguageName() == language.getLanguageName() &&
+                       known.getCountryName() == language.getCountryName();
+            };
+            auto found = std::find_if(distinct.begin(), distinct.end(), same);
+            if (found == distinct.end())
+                distinct.push_back(language);
+            else
+                *found = language;  // the later variant of one key counts
+        }
+    std::map<std::u16string, orv_lang::CLanguageID> byText;
+    for (const auto& language : distinct) byText.insert_or_assign(core::languageIDToString(language), language);
     std::vector<orv_lang::CLanguageID> languages;
     languages.reserve(byText.size());
     for (const auto& [text, language] : byText) languages.push_back(language);

@@ -9,6 +9,7 @@
 
 #include "formats/tmx/TmxUnits.h"
 #include "framework/services/Stream.h"
+#include "framework/services/URI.h"
 
 namespace plv::formats::tmx {
 
@@ -48,8 +49,7 @@ public:
     const vexa::P<CTmxPropertyList>& getProperties() const { return properties; }
 
 private:
-    void readRoot(const vexa::CXmlNode& root);
-    void readHeader(const vexa::CXmlNode& header);
+    friend class CTmxReader;
 
     std::u16string version;
     std::u16string creationTool;

@@ -30,7 +30,8 @@ void CTmxProject::takeOver(const vexa::P<CTmxFile>& loaded) {
     made.reserve(size_t(loaded->getUnitCount()));
     for (int i = 0; i < loaded->getUnitCount(); ++i) {
         auto translation = vexa::makeObject<CTmxTranslation>(this, loaded->getUnitAt(i));
-        translation->setId(vexa::String::fromUTF8(std::to_string(i)).toU16());
+        std::string digits = std::to_string(i);
+        translation->setId(std::u16string(digits.begin(), digits.end()));
         made.push_back(translation);
     }
     setCreationTool(vexa::String::fromU16(loaded->getCreationTool()));

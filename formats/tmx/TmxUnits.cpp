@@ -29,45 +29,7 @@ int indexIn(const std::array<const char16_t*, N>& table, const std::u16string& t
     return -1;
 }
 
-std::u16string attributeOf(const vexa::CXmlNode& element, const char* name) {
-    return element.getPropertyString(vexa::String(name), vexa::String()).toU16();
-}
-
-bool isNamed(const vexa::CXmlNode& node, const vexa::String& name) {
-    return node.getType() == vexa::xmlNodeElement && node.getValue() == name;
-}
-
-const vexa::String& propName() {
-    static const vexa::String name("prop");
-    return name;
-}
-
-// The first text or CDATA child, as the toolkit's node content.
-std::u16string firstTextOf(const vexa::CXmlNode& element) {
-    for (const auto& child : element.getChildNodes()) {
-        int type = child->getType();
-        if (type == vexa::xmlNodeText || type == vexa::xmlNodeCDATA) return child->getValue().toU16();
-    }
-    return {};
-}
-
-void readProperties(const vexa::CXmlNode& element, CTmxPropertyList& list) {
-    for (const auto& child : element.getChildNodes())
-        if (isNamed(*child, propName())) {
-            auto property = vexa::makeObject<CTmxProperty>();
-            property->read(*child);
-            list.properties.push_back(property);
-        }
-}
-
 }  // namespace
-
-void CTmxProperty::read(const vexa::CXmlNode& element) {
-    type = attributeOf(element, "type");
-    value = firstTextOf(element);
-}
-
-void CTmxPropertyList::read(const vexa::CXmlNode& element) { readProperties(element, *this); }
 
 void CTmxPropertyList::assign(const CTmxPropertyList& other) {
     if (&other == this) return;
@@ -81,46 +43,22 @@ vexa::P<CTmxPropertyList> CTmxPropertyList::clone() const {
     return copy;
 }
 
-void CTmxSegment::read(const vexa::CXmlNode& element) {
-    text = firstTextOf(element);
-    // Blank text only is no text: the variant is then left out on writing.
-    if (text.find_first_not_of(u" \t\r\n") == std::u16string::npos) text.clear();
-    markup = nullptr;
-    const auto& children = element.getChildNodes();
-    bool plain = children.empty() ||
-                 (children.size() == 1 && (children[0]->getType() == vexa::xmlNodeText ||
-                                           children[0]->getType() == vexa::xmlNodeCDATA));
-    if (!plain) markup = element.clone();
-}
-
 void CTmxSegment::setText(const std::u16string& value) {
     if (value == text) return;
     text = value;
-    markup = nullptr;
+    markup.clear();
 }
 
 vexa::P<CTmxSegment> CTmxSegment::clone() const {
     auto copy = vexa::makeObject<CTmxSegment>();
     copy->text = text;
-    copy->markup = markup;  // never changed in place, so it can be shared
+    copy->markup = markup;
     return copy;
 }
 
 CTmxTranslationUnitBase::CTmxTranslationUnitBase() : properties(vexa::makeObject<CTmxPropertyList>()) {}
 
 CTmxTranslationUnitVariant::CTmxTranslationUnitVariant() : segment(vexa::makeObject<CTmxSegment>()) {}
-
-void CTmxTranslationUnitVariant::read(const vexa::CXmlNode& element) {
-    static const vexa::String seg("seg");
-    readProperties(element, *properties);
-    language = languageFromTmxString(attributeOf(element, "xml:lang"));
-    for (const auto& child : element.getChildNodes())
-        if (isNamed(*child, seg)) {
-            auto made = vexa::makeObject<CTmxSegment>();
-            made->read(*child);
-            segment = made;
-        }
-}
 
 vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnitVariant::clone() const {
     auto copy = vexa::makeObject<CTmxTranslationUnitVariant>();
@@ -131,17 +69,6 @@ vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnitVariant::clone() const {
 }
 
 CTmxTranslationUnit::CTmxTranslationUnit(CTmxFile* document) : document(document) {}
-
-void CTmxTranslationUnit::read(const vexa::CXmlNode& element) {
-    static const vexa::String tuv("tuv");
-    readProperties(element, *properties);
-    for (const auto& child : element.getChildNodes())
-        if (isNamed(*child, tuv)) {
-            auto variant = vexa::makeObject<CTmxTranslationUnitVariant>();
-            variant->read(*child);
-            variants.push_back(variant);
-        }
-}
 
 vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnit::findVariant(const orv_lang::CLanguageID& language) const {
     for (const auto& variant : variants)

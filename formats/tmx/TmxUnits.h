@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Create.h"
 #include "framework/core/Object.h"
-#include "framework/services/XmlNode.h"
 #include "orv_lang/src/orv_lang_manager/LanguageID.h"
 
 namespace plv::formats::tmx {
@@ -18,7 +18,6 @@ public:
     CTmxProperty() = default;
     CTmxProperty(const std::u16string& type, const std::u16string& value) : type(type), value(value) {}
 
-    void read(const vexa::CXmlNode& element);
     vexa::P<CTmxProperty> clone() const { return vexa::makeObject<CTmxProperty>(type, value); }
 
     std::u16string type;
@@ -27,8 +26,6 @@ public:
 
 class CTmxPropertyList : public vexa::CObject {
 public:
-    // Appends one property per "prop" child.
-    void read(const vexa::CXmlNode& element);
     void assign(const CTmxPropertyList& other);
     vexa::P<CTmxPropertyList> clone() const;
 
@@ -40,22 +37,25 @@ public:
 // written back as read until the text is changed.
 class CTmxSegment : public vexa::CObject {
 public:
-    void read(const vexa::CXmlNode& element);
+    // What the reader found: the text, and the element's content as written
+    // (UTF-8) when it held more than one text; empty otherwise.
+    void setRead(std::u16string readText, std::string readMarkup) {
+        text = std::move(readText);
+        markup = std::move(readMarkup);
+    }
     const std::u16string& getText() const { return text; }
     void setText(const std::u16string& value);
-    // The "seg" element as read when it held more than one text; null otherwise.
-    const vexa::P<vexa::CXmlNode>& getMarkup() const { return markup; }
+    const std::string& getMarkup() const { return markup; }
     vexa::P<CTmxSegment> clone() const;
 
 private:
     std::u16string text;
-    vexa::P<vexa::CXmlNode> markup;
+    std::string markup;
 };
 
 class CTmxTranslationUnitBase : public vexa::CObject {
 public:
     CTmxTranslationUnitBase();
-    virtual void read(const vexa::CXmlNode& element) = 0;
 
     vexa::P<CTmxPropertyList> properties;
 };
@@ -64,7 +64,6 @@ class CTmxTranslationUnitVariant : public CTmxTranslationUnitBase {
 public:
     CTmxTranslationUnitVariant();
 
-    void read(const vexa::CXmlNode& element) override;
     const std::u16string& getText() const { return segment->getText(); }
     void setText(const std::u16string& text) { segment->setText(text); }
     const orv_lang::CLanguageID& getLanguage() const { return language; }
@@ -82,7 +81,6 @@ public:
     // The document is not counted: it owns its units.
     explicit CTmxTranslationUnit(CTmxFile* document);
 
-    void read(const vexa::CXmlNode& element) override;
     // Same language and same country: "de" does not match "de-DE".
     vexa::P<CTmxTranslationUnitVariant> findVariant(const orv_lang::CLanguageID& language) const;
     vexa::P<CTmxTranslationUnitVariant> addVariant(const std::u16string& text, const orv_lang::CLanguageID& language);
