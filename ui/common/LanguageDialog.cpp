@@ -8,6 +8,7 @@
 #include "orv_lang/src/orv_lang_manager/LanguageManager.h"
 #include "ui/common/DialogHelpers.h"
 #include "ui/common/SkinManager.h"
+#include "ui/common/SkinTraverser.h"
 #include "wxutil/src/wxutil/ScaleToDPI.h"
 #include "wxutil/src/wxutil/WxString.h"
 
@@ -29,7 +30,8 @@ constexpr int32_t additionalLanguageLink = 13;
 
 }  // namespace
 
-CLanguageDialog::CLanguageDialog(wxWindow* parent, const wxBitmap* header, bool rescaleHeader)
+CLanguageDialog::CLanguageDialog(wxWindow* parent, const wxBitmap* header, bool rescaleHeader,
+                                 common::skin::ISkin* skin)
     : CLanguageDialogBase(parent, wxID_ANY, layoutText("Select Language"), wxDefaultPosition, wxSize(572, 456),
                           wxDEFAULT_DIALOG_STYLE) {
     const bool hasHeader = header && header->IsOk();
@@ -74,6 +76,12 @@ CLanguageDialog::CLanguageDialog(wxWindow* parent, const wxBitmap* header, bool 
     showMessage = [this](const wxString& message, const wxString& caption) {
         wxMessageBox(message, caption, wxOK | wxCENTRE, this);
     };
+
+    if (skin) {
+        skinTraverser = std::make_shared<common::skin::CBaseSkinTraverser>(
+            std::make_shared<common::skin::CBaseSkinMessageOverride>(), skin);
+        skinTraverser->traverse(this);
+    }
 }
 
 CLanguageDialog::~CLanguageDialog() {

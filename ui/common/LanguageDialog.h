@@ -14,6 +14,11 @@
 #include "orv_lang/src/orv_lang_manager/LanguageID.h"
 #include "ui/common/LanguageDialogBase.h"
 
+namespace common::skin {
+class ISkin;
+class CBaseSkinTraverser;
+}  // namespace common::skin
+
 namespace common::dialog::wx {
 
 // What the chooser asks of the services-library wrapper.
@@ -31,7 +36,9 @@ public:
 
     // The header may be null or not valid: it is then hidden. With
     // rescaleHeader a screen of other than 96 DPI gets the header scaled.
-    CLanguageDialog(wxWindow* parent, const wxBitmap* header, bool rescaleHeader);
+    // With a skin the dialog and all its controls are drawn from it.
+    CLanguageDialog(wxWindow* parent, const wxBitmap* header, bool rescaleHeader,
+                    common::skin::ISkin* skin = nullptr);
     ~CLanguageDialog() override;
 
     // Fills the list from the pack, shows the dialog modally and reports the
@@ -55,6 +62,7 @@ private:
     std::unique_ptr<wxImageList> flagImages;
     vexa::P<ILanguageSupport> services;
     MessageFunction showMessage;
+    std::shared_ptr<common::skin::CBaseSkinTraverser> skinTraverser;
 };
 
 }  // namespace common::dialog::wx

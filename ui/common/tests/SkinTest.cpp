@@ -39,6 +39,7 @@
 #include "framework/win32/TimeManager.h"
 #include "ui/common/GlobalBitmapCache.h"
 #include "ui/common/ImageManager.h"
+#include "ui/common/LanguageDialog.h"
 #include "ui/common/Skin.h"
 #include "ui/common/SkinMessageOverride.h"
 #include "ui/common/SkinTraverser.h"
@@ -534,6 +535,54 @@ TEST_F(SkinTest, MenuItemsMeasureTheirAcceleratorAndScrollingStaysInRange) {
     EXPECT_EQ(scrolledPosition(info, SB_TOP), 0);
 }
 
+TEST_F(SkinTest, ListItemsFillInTheirStateAndOneRefreshIsPending) {
+    auto* list = new wxListCtrl(dialog, wxID_ANY, wxPoint(0, 0), wxSize(200, 100), wxLC_REPORT);
+    list->InsertColumn(0, "Key", wxLIST_FORMAT_LEFT, 100);
+    list->InsertColumn(1, "Text", wxLIST_FORMAT_RIGHT, 100);
+    for (int i = 0; i < 10; ++i) list->InsertItem(i, wxString::Format("item %d", i));
+    traverser->traverse(dialog);
+    auto* painter =
+        dynamic_cast<CSkinnedListViewPainter*>(override->getPainter(EPainterType::ListView, skin.get()).get());
+    ASSERT_TRUE(painter);
+
+    CListItem item;
+    item.rect = wxRect(0, 0, 200, 20);
+    item.selected = true;
+    item.columns = {wxRect(0, 0, 100, 20), wxRect(100, 0, 100, 20)};
+    item.texts = {"", "WWWW"};
+    item.formats = {0, 1};
+    wxBitmap bitmap(200, 20, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        painter->drawListItem(dc, item);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(pixel(image, 50, 10), colourOf(20));
+    // The right-aligned text ends at its column's right edge.
+    bool textNearRight = false;
+    for (int x = 190; x < 200; ++x)
+        for (int y = 0; y < 20; ++y) textNearRight |= pixel(image, x, y) != colourOf(20);
+    EXPECT_TRUE(textNearRight);
+
+    // Deleting ten items in a row posts one refresh.
+    for (int i = 0; i < 10; ++i) sendMessage(list, LVM_DELETEITEM, 0, 0);
+    EXPECT_TRUE(painter->isRefreshPosted());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(painter->isRefreshPosted());
+}
+
+TEST_F(SkinTest, UpDownButtonsPressTheHalfUnderTheMouse) {
+    auto* spin = new wxSpinButton(dialog, wxID_ANY, wxPoint(0, 0), wxSize(20, 40));
+    CSkinnedUpDownControlPainter painter(skin.get());
+    bool handled = false;
+    painter.onPreMessage(spin, msg::LeftButtonDown, 1, LPARAM(5 | (30 << 16)), handled);
+    EXPECT_EQ(painter.getPressedHalf(), 2);
+    painter.onPreMessage(spin, msg::LeftButtonUp, 0, 0, handled);
+    EXPECT_EQ(painter.getPressedHalf(), 0);
+    painter.onPreMessage(spin, msg::LeftButtonDown, 1, LPARAM(5 | (10 << 16)), handled);
+    EXPECT_EQ(painter.getPressedHalf(), 1);
+}
+
 TEST_F(SkinTest, AnEmptyNotebookIsOneFramedRectangle) {
     auto* notebook = new wxNotebook(dialog, wxID_ANY, wxPoint(0, 0), wxSize(120, 80));
     traverser->traverse(dialog);
@@ -541,6 +590,24 @@ TEST_F(SkinTest, AnEmptyNotebookIsOneFramedRectangle) {
     const wxImage image = painted(notebook);
     EXPECT_EQ(pixel(image, 0, 40), colourOf(12));
     EXPECT_EQ(pixel(image, 60, 40), colourOf(6));
+}
+
+TEST_F(SkinTest, TheLanguageChooserIsSkinnedOnlyWhenGivenASkin) {
+    common::dialog::wx::CLanguageDialog plain(nullptr, nullptr, false);
+    EXPECT_FALSE(findProcMapping(&plain));
+    common::dialog::wx::CLanguageDialog skinned(nullptr, nullptr, false, skin.get());
+    ASSERT_TRUE(findProcMapping(&skinned));
+    EXPECT_EQ(findProcMapping(&skinned)->kind, EKind::Dummy);
+    wxButton* ok = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* button = dynamic_cast<wxButton*>(child); button && !ok) ok = button;
+            find(child);
+        }
+    };
+    find(&skinned);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(findProcMapping(ok)->kind, EKind::Button);
 }
 
 TEST_F(SkinTest, AScreenshotOfASkinnedDialog) {
