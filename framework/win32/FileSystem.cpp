@@ -123,6 +123,15 @@ bool passesDeleteGate(IURI* uri) {
         absent);
 }
 
+// The platform's codes have none for a loop of symbolic links (it becomes the
+// generic "device not functioning"), so a loop is told by its own reason.
+[[noreturn]] void throwWithErrno(const char* key, const char* english, const char* placeholder, const String& value,
+                                 int err) {
+    if (err != ELOOP) throwWithCode(key, english, placeholder, value, codeOf(err));
+    String reason = localized("vexa.CFileSystem.SymbolicLinkLoop", "Too many levels of symbolic links");
+    throw CError(localized(key, english).replace(String(placeholder), value).replace(String("%MSG%"), reason), absent);
+}
+
 }  // namespace
 
 // Steps on the facade's work loop and tells the file system when the mount
@@ -494,18 +503,24 @@ bool CFileSystem::deleteFileNow(const String& path) {
         throwWithCode("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%", path,
                       code);
     };
+    auto failWith = [&](int err) {
+        throwWithErrno("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%",
+                       path, err);
+    };
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0) {
-        DWORD code = codeOf(errno);
+        int err = errno;
+        DWORD code = codeOf(err);
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return false;
-        fail(code);
+        failWith(err);
     }
     if (S_ISDIR(info.st_mode)) fail(ERROR_ACCESS_DENIED);
     if (!CDiskFile::othersMay(native, CDiskFile::deleteAccess)) fail(GetLastError());
     if (::unlink(native.c_str()) != 0) {
-        DWORD code = codeOf(errno);
+        int err = errno;
+        DWORD code = codeOf(err);
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return false;
-        fail(code);
+        failWith(err);
     }
     return true;
 }
@@ -514,10 +529,11 @@ bool CFileSystem::deleteFolderNow(const String& path) {
     std::string native = path.toUTF8();
     if (native.empty()) return false;
     if (::rmdir(native.c_str()) == 0) return true;
-    DWORD code = codeOf(errno);
+    int err = errno;
+    DWORD code = codeOf(err);
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return false;
-    throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).", "%FOLDER%",
-                  path, code);
+    throwWithErrno("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).", "%FOLDER%",
+                   path, err);
 }
 
 namespace {
@@ -531,8 +547,8 @@ void emptyFolder(int folder, const std::string& path) {
     if (!dir) {
         int err = errno;
         ::close(folder);
-        throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
-                      "%FOLDER%", text(path), codeOf(err));
+        throwWithErrno("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                       "%FOLDER%", text(path), err);
     }
     std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
     std::vector<std::string> names;
@@ -547,21 +563,21 @@ void emptyFolder(int folder, const std::string& path) {
         if (sub >= 0) {
             emptyFolder(sub, child);
             if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-                throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
-                              "%FOLDER%", text(child), codeOf(errno));
+                throwWithErrno("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                               "%FOLDER%", text(child), errno);
             continue;
         }
         if (errno == ENOENT) continue;
         // Not a folder (ENOTDIR), or a link (ELOOP): the item itself goes.
         if (errno != ENOTDIR && errno != ELOOP)
-            throwWithCode("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
-                          "%FOLDER%", text(child), codeOf(errno));
+            throwWithErrno("vexa.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                           "%FOLDER%", text(child), errno);
         if (!CDiskFile::othersMay(child, CDiskFile::deleteAccess))
             throwWithCode("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%",
                           text(child), GetLastError());
         if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
-            throwWithCode("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%",
-                          text(child), codeOf(errno));
+            throwWithErrno("vexa.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", "%FILE%",
+                           text(child), errno);
     }
 }
 

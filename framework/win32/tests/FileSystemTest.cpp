@@ -276,6 +276,22 @@ TEST_F(FileSystemTest, DeletesTreesWithoutFollowingLinks) {
     EXPECT_FALSE(files->deleteFolderTree(uriOf("tree/").get(), false));
 }
 
+TEST_F(FileSystemTest, DeletingThroughALinkLoopSaysSoAndWhere) {
+    fs::create_symlink(at("ring"), at("ring"));
+    const std::function<void()> deletions[] = {
+        [&] { files->deleteFile(uriOf("ring/a.txt").get(), false); },
+        [&] { files->deleteFolder(uriOf("ring/sub/").get(), false); },
+        [&] { files->deleteFolderTree(uriOf("ring/sub/").get(), false); },
+    };
+    for (const auto& deletion : deletions) {
+        std::string message = messageOf<CError>(deletion);
+        EXPECT_NE(message.find(at("ring").string()), std::string::npos) << message;
+        EXPECT_NE(message.find("Too many levels of symbolic links"), std::string::npos) << message;
+        EXPECT_EQ(message.find("device"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(fs::is_symlink(at("ring")));
+}
+
 TEST_F(FileSystemTest, CreatesFoldersLevelByLevel) {
     EXPECT_TRUE(files->createFolder(uriOf("a/b/c/").get(), true));
     EXPECT_TRUE(fs::is_directory(at("a/b/c")));
