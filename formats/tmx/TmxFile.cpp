@@ -1,6 +1,7 @@
 #include "formats/tmx/TmxFile.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 #include "formats/core/LanguageFileHelpers.h"
@@ -8,13 +9,10 @@
 #include "formats/tmx/TmxReader.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/TextFile.h"
-#include "framework/services/XmlDocument.h"
 #include "framework/win32/SafeSave.h"
 
 namespace plv::formats::tmx {
 namespace {
-
-using Printer = vexa::CXmlDocument::CXmlPrinter;
 
 std::u16string lowered(std::u16string text) {
     for (char16_t& c : text)
@@ -28,9 +26,56 @@ public:
     std::string out;
 
     void indent(int depth) { out.append(size_t(depth), ' '); }
+    // UTF-8 with the markup characters as entities and control characters as
+    // references, straight from the UTF-16 text: no copy per text.
     void text(const std::u16string& value) {
-        Printer::escape(vexa::wideToUTF8StdString(value), out, false, Printer::rangeUnicode);
+        for (size_t k = 0; k < value.size(); ++k) {
+            uint32_t c = value[k];
+            if (c >= 0xD800 && c <= 0xDBFF && k + 1 < value.size() && value[k + 1] >= 0xDC00 && value[k + 1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (value[++k] - 0xDC00);
+            else if (c >= 0xD800 && c <= 0xDFFF)
+                c = 0xFFFD;
+            switch (c) {
+                case '&': out.append("&amp;"); continue;
+                case '<': out.append("&lt;"); continue;
+                case '>': out.append("&gt;"); continue;
+                case '"': out.append("&quot;"); continue;
+                case '\'': out.append("&apos;"); continue;
+                default: break;
+            }
+            if (c < 0x20) {
+                static const char hex[] = "0123456789ABCDEF";
+                out.append("&#x");
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 15]);
+                out.push_back(';');
+            } else if (c < 0x80) {
+                out.push_back(char(c));
+            } else if (c < 0x800) {
+                out.push_back(char(0xC0 | (c >> 6)));
+                out.push_back(char(0x80 | (c & 0x3F)));
+            } else if (c < 0x10000) {
+                out.push_back(char(0xE0 | (c >> 12)));
+                out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(char(0x80 | (c & 0x3F)));
+            } else {
+                out.push_back(char(0xF0 | (c >> 18)));
+                out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+                out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(char(0x80 | (c & 0x3F)));
+            }
+        }
     }
+    // The "xml:lang" text of a language, made once per distinct language.
+    const std::u16string& languageText(const orv_lang::CLanguageID& language) {
+        for (const auto& [known, text] : languageTexts)
+            if (known.getLanguageName() == language.getLanguageName() &&
+                known.getCountryName() == language.getCountryName())
+                return text;
+        languageTexts.emplace_back(language, lowered(languageToTmxString(language)));
+        return languageTexts.back().second;
+    }
+    std::deque<std::pair<orv_lang::CLanguageID, std::u16string>> languageTexts;
     // Omitted when empty, as the file's readers take a missing value as empty.
     void attribute(const char* name, const std::u16string& value) {
         if (value.empty()) return;
@@ -63,7 +108,7 @@ public:
         if (variant.getText().empty()) return;
         indent(depth);
         out.append("<tuv");
-        if (!variant.getLanguage().isEmpty()) attribute("xml:lang", lowered(languageToTmxString(variant.getLanguage())));
+        if (!variant.getLanguage().isEmpty()) attribute("xml:lang", languageText(variant.getLanguage()));
         out.append(">\n");
         properties(*variant.properties, depth + 1);
         segment(*variant.getSegment(), depth + 1);

@@ -273,6 +273,7 @@ TEST_F(TmxTest, SaveAsFromAnotherFormatBuildsUnitsOrRefuses) {
     other->setTargetLanguage(tag("de-DE"));
     other->add("menu.open", "Öffnen", "Open");
     other->add("menu.close", "", "Close");
+    other->add("odd", "Tab\there \xF0\x9D\x84\x9E <&> \"'", "Bell\x07 \xC3\xA4");
     P<core::IProject> tmx = core::getFileFormatFactory()->getFormatByGuid(CTmxProject::formatGuid.get())
                                 ->createProject();
     tmx->assign(other);
@@ -282,7 +283,8 @@ TEST_F(TmxTest, SaveAsFromAnotherFormatBuildsUnitsOrRefuses) {
     EXPECT_TRUE(contains(saved, "<tuv xml:lang=\"de-de\">\n    <seg>Öffnen</seg>"));
     EXPECT_TRUE(contains(saved, "<seg>Close</seg>"));
     P<core::IProject> reopened = open("exported.tmx");
-    EXPECT_EQ(texts(reopened.get()), "0|Open|Öffnen\n1|Close|\n");
+    EXPECT_EQ(texts(reopened.get()),
+              "0|Open|Öffnen\n1|Close|\n2|Bell\x07 ä|Tab\there \xF0\x9D\x84\x9E <&> \"'\n");
 
     auto noLanguages = vexa::makeObject<core::test::CTestProject>();
     noLanguages->add("a", "b", "c");
