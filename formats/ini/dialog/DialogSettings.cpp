@@ -54,6 +54,15 @@ int CDialogSettings::ShowModal() {
     return CDialogSettingsBase::ShowModal();
 }
 
+// The dialog has no Cancel button; without this the toolkit would look for
+// one, find none, and leave the close box without effect.
+void CDialogSettings::onClose(wxCloseEvent& event) {
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        event.Skip();
+}
+
 void CDialogSettings::onOkClick(wxCommandEvent&) {
     EndModal(wxID_OK);
 }

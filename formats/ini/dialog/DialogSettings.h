@@ -27,6 +27,7 @@ public:
     components::CComboBoxQuotes* getQuotesBox() const { return quotesBox; }
 
 protected:
+    void onClose(wxCloseEvent& event) override;
     void onOkClick(wxCommandEvent& event) override;
 
 private:

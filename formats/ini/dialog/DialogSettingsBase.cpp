@@ -46,10 +46,12 @@ CDialogSettingsBase::CDialogSettingsBase(wxWindow* parent, wxWindowID id, const 
 
     SetSizer(mainSizer);
     Layout();
+    Bind(wxEVT_CLOSE_WINDOW, &CDialogSettingsBase::closed, this);
     okButton->Bind(wxEVT_BUTTON, &CDialogSettingsBase::okClicked, this);
 }
 
 CDialogSettingsBase::~CDialogSettingsBase() {
+    Unbind(wxEVT_CLOSE_WINDOW, &CDialogSettingsBase::closed, this);
     okButton->Unbind(wxEVT_BUTTON, &CDialogSettingsBase::okClicked, this);
 }
 

@@ -18,6 +18,7 @@ public:
     ~CDialogSettingsBase() override;
 
 protected:
+    virtual void onClose(wxCloseEvent& event) { event.Skip(); }
     virtual void onOkClick(wxCommandEvent& event) { event.Skip(); }
 
     wxBoxSizer* mainSizer;
@@ -31,6 +32,7 @@ protected:
     wxButton* okButton;
 
 private:
+    void closed(wxCloseEvent& event) { onClose(event); }
     void okClicked(wxCommandEvent& event) { onOkClick(event); }
 };
 

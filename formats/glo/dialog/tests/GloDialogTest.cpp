@@ -107,6 +107,17 @@ TEST_F(GloDialogTest, CodecOnlyModeAsksForTheEscapingAlone) {
     EXPECT_FALSE(answered);
 }
 
+// The close box answers as Cancel does, even when the file offers nothing to
+// choose and OK can never pass.
+TEST_F(GloDialogTest, CloseBoxCancels) {
+    CDialogSettings dialog(nullptr, false);
+    dialog.CallAfter([&dialog] {
+        dialog.Close();
+        if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+}
+
 // Installed as the format's settings source: cancelling ends the load as
 // cancelled and leaves the table as it was.
 TEST_F(GloDialogTest, InstalledDialogAnswersTheFormat) {

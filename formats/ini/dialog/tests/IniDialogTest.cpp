@@ -42,6 +42,17 @@ TEST_F(IniDialogTest, OffersThePatternsAndQuotesWithBackslashEscapes) {
     EXPECT_EQ(settings.codec->getId(), cppCodecId);
 }
 
+// The close box answers as a Cancel button would; it must never leave the
+// user without a way out.
+TEST_F(IniDialogTest, CloseBoxCancels) {
+    CDialogSettings dialog(nullptr);
+    dialog.CallAfter([&dialog] {
+        dialog.Close();
+        if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+}
+
 // The dialog is the format's settings source once installed: a file is read
 // with what the user chose, and a closed dialog cancels the load.
 TEST_F(IniDialogTest, InstalledDialogAnswersTheFormat) {
