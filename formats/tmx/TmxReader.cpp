@@ -202,7 +202,8 @@ void CTmxReader::decode(size_t from, size_t to, std::string& out) const {
                 valid = digit >= 0 && code <= 0x10FFFF;
                 code = code * (hex ? 16 : 10) + uint32_t(std::max(digit, 0));
             }
-            if (!valid || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            // Control characters, NUL among them, come back as the writer wrote them.
+            if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 fail(next, "A character reference names no character.");
             appendUTF8(out, code);
             done = true;
