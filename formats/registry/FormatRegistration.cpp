@@ -1,8 +1,11 @@
 #include "formats/registry/FormatRegistration.h"
 
+#include "formats/csv/CsvFileFormat.h"
 #include "formats/glo/dialog/DialogSettings.h"
 #include "formats/ini/dialog/DialogSettings.h"
 #include "formats/json/ResJsonFileFormat.h"
+#include "formats/kivra/KivraFileFormat.h"
+#include "formats/marbolt/MarboltFileFormat.h"
 #include "formats/orvlang/OrvLangFileFormat.h"
 #include "formats/pvproj/PVProjFileFormat.h"
 #include "formats/tmx/TmxFileFormat.h"
@@ -16,11 +19,16 @@ namespace plv::formats {
 void registerFormats() {
     pvproj::registerPVProjFileFormat();
     orvlang::registerOrvLangFileFormat();
+    marbolt::registerMarboltFileFormat();
+    kivra::registerKivra3FileFormat();
+    kivra::registerKivra2FileFormat();
+    kivra::registerKivraFileFormat();
     inifile::registerIniFileFormatWithDialog();
     glofile::registerGloFileFormatWithDialog();
     tmx::registerTmxFileFormat();
     xml::registerXmlFileFormat();
     resjson::registerResJsonFileFormat();
+    csvfile::registerCsvFileFormat();
 }
 
 }  // namespace plv::formats

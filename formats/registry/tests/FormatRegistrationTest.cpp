@@ -64,10 +64,13 @@ TEST_F(FormatRegistration, RegistersTheFormatsOnceInTableOrder) {
     registerFormats();
     vexa::P<core::CFileFormatFactory> registry = core::getFileFormatFactory();
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(0)),
-              (std::vector<std::string>{"Parlavo Project", "Orvantis OrvLang Format", "INI file", "GLO file",
-                                        "Translation Memory eXchange", "XML File", "ResJson file"}));
+              (std::vector<std::string>{"Parlavo Project", "Orvantis OrvLang Format", "Orvantis Marbolt Format",
+                                        "Orvantis Kivra Format 3", "Orvantis Kivra Format 2", "Orvantis Kivra Format",
+                                        "INI file", "GLO file", "Translation Memory eXchange", "XML File",
+                                        "ResJson file", "CSV file"}));
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_TRANSLATION_FILE)),
-              std::vector<std::string>{"Orvantis OrvLang Format"});
+              (std::vector<std::string>{"Orvantis OrvLang Format", "Orvantis Marbolt Format", "Orvantis Kivra Format 3",
+                                        "Orvantis Kivra Format 2", "Orvantis Kivra Format"}));
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_PROJECT_FILE | core::FF_SAVE)),
               std::vector<std::string>{"Parlavo Project"});
     EXPECT_EQ(namesOf(registry->getFormatsByFlags(core::FF_EXPORT)),
