@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,10 @@ const vexa::String& key(const char* text) {
     return arrayRevisit;
 }
 
-uint32_t flagsOf(vexa::CVariantMap* properties, const char* visibleKey, const char* revisitKey) {
+uint32_t flagsOf(IResource* resource, const char* visibleKey, const char* revisitKey) {
+    // A resource that never had a property has every flag at its default.
+    if (!resource->hasProperties()) return 0;
+    vexa::P<vexa::CVariantMap> properties = resource->getProperties();
     uint32_t flags = 0;
     if (!properties->getBoolean(key(visibleKey), true)) flags |= hiddenFlag;
     if (properties->getBoolean(key(revisitKey), false)) flags |= revisitFlag;
@@ -43,22 +47,35 @@ uint32_t flagsOf(vexa::CVariantMap* properties, const char* visibleKey, const ch
 
 // Only flags that differ from their defaults are stored: most entries carry
 // none, and an empty property map costs nothing to copy or to ask.
-void setStringFlags(vexa::CVariantMap* properties, uint32_t flags) {
+void setStringFlags(IResource* resource, uint32_t flags) {
+    if (!flags) return;
+    vexa::P<vexa::CVariantMap> properties = resource->getProperties();
     if (flags & hiddenFlag) properties->setBoolean(key(resource::visibleProperty), false);
     if (flags & revisitFlag) properties->setBoolean(key(resource::revisitProperty), true);
 }
 
-// The ids of the source map's resources of one kind, in the map's order.
-std::vector<std::pair<vexa::String, vexa::P<IResource>>> entriesOfKind(resource::CResourceMap* map, int32_t kind) {
-    std::vector<std::pair<vexa::String, vexa::P<IResource>>> entries;
-    vexa::P<vexa::IEnum> ids = map->getIds();
-    while (ids->hasMoreElements()) {
-        vexa::String id(vexa::nextString(ids.get()));
-        vexa::P<IResource> found = map->get(id);
-        if (found && found->getKind() == kind) entries.emplace_back(id, std::move(found));
-    }
-    return entries;
+// How many of the map's resources are of the kind.
+uint32_t countOfKind(resource::CResourceMap* map, int32_t kind) {
+    uint32_t n = 0;
+    for (int32_t i = 0, count = map->getCount(); i < count; ++i)
+        if (vexa::P<IResource> found = map->getAt(i); found && found->getKind() == kind) ++n;
+    return n;
 }
+
+// The target map's resource for the source resource at `index` of its map.
+// The maps of a file that was read hold their ids in one order (and share
+// them): the resource at the same place is taken without a lookup.
+vexa::P<IResource> counterpart(resource::CResourceMap* target, int32_t index, const vexa::String& id) {
+    if (vexa::P<IResource> same = target->getAt(index)) {
+        vexa::String sameId = same->getId();
+        if (sameId.get() == id.get() || sameId == id) return same;
+    }
+    return target->get(id);
+}
+
+// The least bytes an entry of a string table takes (its flags and four
+// absent texts): no more entries than this allows are made room for.
+constexpr size_t smallestStringEntry = 4 + 4 * 4;
 
 }  // namespace
 
@@ -67,33 +84,66 @@ vexa::String readChunkString(orv_lang::CPayloadReader& in) {
     return text->isNull() ? vexa::String() : text;
 }
 
-void writeChunkString(vexa::IDataOutStream& out, const vexa::String& text) {
-    // Texts read from a file are UTF-16 already: written from where they
-    // are, without a copy.
-    vexa::String wide = vexa::toWCharString(text);
-    const auto* units = static_cast<const char16_t*>(wide->getData());
-    size_t total = units ? size_t(wide->getByteLength() / 2) : 0;
-    // Readers take a NUL for the end of the text, so nothing after one
-    // could ever be read back.
-    size_t length = size_t(std::find(units, units + total, u'\0') - units);
-    if (length == 0) {
-        out.writeUInt32(0);
-        return;
+namespace {
+
+// The entries of a table gathered into blocks of about 64 KB: a table of a
+// hundred thousand entries goes to the stream in a few hundred writes
+// instead of a dozen per entry. The bytes are those writeChunkString and
+// the stream's own writeUInt32 give.
+class CTableWriter {
+public:
+    explicit CTableWriter(vexa::IDataOutStream& out) : out(out) {}
+
+    void putUInt32(uint32_t value) {
+        char field[4] = {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24)};
+        bytes.append(field, 4);
     }
-    if (length >= size_t(INT32_MAX / 2))
-        throw vexa::CInvalidArgError(vexa::String("text"), vexa::String("parlavo::format::orvlang::writeChunkString"));
-    out.writeUInt32(uint32_t(length + 1));
-    if constexpr (std::endian::native == std::endian::little) {
-        out.write(units, int32_t(length * 2));
-        out.writeUInt16(0);
-    } else {
-        std::string bytes((length + 1) * 2, '\0');
-        for (size_t i = 0; i < length; ++i) {
-            bytes[2 * i] = char(units[i] & 0xFF);
-            bytes[2 * i + 1] = char(units[i] >> 8);
+    void putText(const vexa::String& text) {
+        vexa::String wide = vexa::toWCharString(text);
+        const auto* units = static_cast<const char16_t*>(wide->getData());
+        size_t total = units ? size_t(wide->getByteLength() / 2) : 0;
+        // Readers take a NUL for the end of the text, so nothing after one
+        // could ever be read back.
+        size_t length = size_t(std::find(units, units + total, u'\0') - units);
+        if (length == 0) {
+            putUInt32(0);
+            return;
         }
-        out.write(bytes.data(), int32_t(bytes.size()));
+        if (length >= size_t(INT32_MAX / 2))
+            throw vexa::CInvalidArgError(vexa::String("text"),
+                                         vexa::String("parlavo::format::orvlang::writeChunkString"));
+        putUInt32(uint32_t(length + 1));
+        size_t at = bytes.size();
+        bytes.resize(at + (length + 1) * 2);
+        char* to = bytes.data() + at;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, units, length * 2);
+        } else {
+            for (size_t i = 0; i < length; ++i) {
+                to[2 * i] = char(units[i] & 0xFF);
+                to[2 * i + 1] = char(units[i] >> 8);
+            }
+        }
+        to[length * 2] = to[length * 2 + 1] = 0;
+        if (bytes.size() >= blockSize) flush();
     }
+    void flush() {
+        if (!bytes.empty()) out.write(bytes.data(), int32_t(bytes.size()));
+        bytes.clear();
+    }
+
+private:
+    static constexpr size_t blockSize = size_t(64) << 10;
+    vexa::IDataOutStream& out;
+    std::string bytes;
+};
+
+}  // namespace
+
+void writeChunkString(vexa::IDataOutStream& out, const vexa::String& text) {
+    CTableWriter writer(out);
+    writer.putText(text);
+    writer.flush();
 }
 
 bool CChunkPayload::deserialize(vexa::IDataInStream& in) {
@@ -163,27 +213,34 @@ void CXDataChunk::read(orv_lang::CPayloadReader& payload) {
     }
 }
 
-void CStringMapChunk::serialize(vexa::IDataOutStream& out) {
-    auto entries = entriesOfKind(source.get(), resource::ResourceKindString);
-    out.writeUInt32(uint32_t(entries.size()));
-    for (const auto& [id, resource] : entries) {
+void CStringMapChunk::serialize(vexa::IDataOutStream& stream) {
+    CTableWriter out(stream);
+    out.putUInt32(countOfKind(source.get(), resource::ResourceKindString));
+    for (int32_t i = 0, count = source->getCount(); i < count; ++i) {
+        vexa::P<IResource> resource = source->getAt(i);
+        if (!resource || resource->getKind() != resource::ResourceKindString) continue;
+        vexa::String id = resource->getId();
         auto* defaultText = vexa::interfaceCastOrThrow<IStringResource>(resource.get());
-        vexa::P<IResource> translated = target->get(id);
+        vexa::P<IResource> translated = counterpart(target.get(), i, id);
         auto* translation = vexa::interfaceCastOrThrow<IStringResource>(translated.get());
-        out.writeUInt32(
-            flagsOf(defaultText->getProperties().get(), resource::visibleProperty, resource::revisitProperty));
-        writeChunkString(out, id);
-        writeChunkString(out, translation ? translation->getString() : vexa::String());
-        writeChunkString(out, defaultText->getString());
-        writeChunkString(out, defaultText->getComment());
+        out.putUInt32(flagsOf(resource.get(), resource::visibleProperty, resource::revisitProperty));
+        out.putText(id);
+        out.putText(translation ? translation->getString() : vexa::String());
+        out.putText(defaultText->getString());
+        out.putText(defaultText->getComment());
     }
+    out.flush();
 }
 
 void CStringMapChunk::read(orv_lang::CPayloadReader& payload) {
     vexa::P<resource::CResourceFactory>& factory = vexa::get<resource::CResourceFactory>();
-    // No room is made ahead on the count's word: a damaged count ends at the
-    // first entry that is not there.
-    for (uint32_t n = payload.readUInt32(); n > 0; --n) {
+    uint32_t n = payload.readUInt32();
+    // Room is made only for as many entries as the bytes left can hold: a
+    // damaged count ends at the first entry that is not there.
+    size_t room = std::min<size_t>(n, payload.remaining() / smallestStringEntry);
+    source->reserve(room);
+    if (target != source) target->reserve(room);
+    for (; n > 0; --n) {
         uint32_t flags = payload.readUInt32();
         vexa::String id = readChunkString(payload);
         vexa::String translation = readChunkString(payload);
@@ -191,26 +248,27 @@ void CStringMapChunk::read(orv_lang::CPayloadReader& payload) {
         vexa::String comment = readChunkString(payload);
 
         vexa::P<IStringResource> original = factory->createStringResource(id, defaultText, comment);
-        setStringFlags(original->getProperties().get(), flags);
+        setStringFlags(original.get(), flags);
         source->add(original.get());
         if (target != source) {
             vexa::P<IStringResource> translated = factory->createStringResource(id, translation, comment);
-            setStringFlags(translated->getProperties().get(), flags);
+            setStringFlags(translated.get(), flags);
             target->add(translated.get());
         }
     }
 }
 
 void CStringArrayMapChunk::serialize(vexa::IDataOutStream& out) {
-    auto entries = entriesOfKind(source.get(), resource::ResourceKindStringArray);
-    out.writeUInt32(uint32_t(entries.size()));
-    for (const auto& [id, resource] : entries) {
+    out.writeUInt32(countOfKind(source.get(), resource::ResourceKindStringArray));
+    for (int32_t at = 0, entries = source->getCount(); at < entries; ++at) {
+        vexa::P<IResource> resource = source->getAt(at);
+        if (!resource || resource->getKind() != resource::ResourceKindStringArray) continue;
+        vexa::String id = resource->getId();
         auto* originals = vexa::interfaceCastOrThrow<IStringArrayResource>(resource.get());
-        vexa::P<IResource> translated = target->get(id);
+        vexa::P<IResource> translated = counterpart(target.get(), at, id);
         auto* translations = vexa::interfaceCastOrThrow<IStringArrayResource>(translated.get());
         int32_t count = originals->getCount();
-        out.writeUInt32(
-            flagsOf(originals->getProperties().get(), resource::arrayVisibleProperty, resource::arrayRevisitProperty));
+        out.writeUInt32(flagsOf(resource.get(), resource::arrayVisibleProperty, resource::arrayRevisitProperty));
         writeChunkString(out, id);
         writeChunkString(out, originals->getComment());
         out.writeUInt32(uint32_t(count));

@@ -1,15 +1,19 @@
 #include "formats/orvlang/OrvLangFormat.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "formats/orvlang/FormatException.h"
 #include "formats/orvlang/OrvLangChunks.h"
+#include "framework/core/CharEncoding.h"
 #include "framework/core/Errors.h"
 #include "framework/core/URIErrors.h"
 #include "framework/services/ChunkReader.h"
 #include "framework/services/ChunkWriter.h"
 #include "framework/services/DataInStream.h"
 #include "framework/services/DataOutStream.h"
+#include "framework/services/MemoryBlock.h"
 #include "framework/services/MemoryStream.h"
 #include "framework/services/PartStream.h"
 #include "framework/services/StreamManager.h"
@@ -70,6 +74,44 @@ vexa::String textOf(vexa::CVariantMap* properties, const char* key) {
 // that reads back.
 bool namesALanguage(CLocale* locale) {
     return locale && !locale->getLanguageCode()->isEmpty();
+}
+
+// The bytes a text takes at most in the file: its count, its UTF-16 units
+// and the terminator.
+size_t textBytes(const vexa::String& text) {
+    size_t units = text->isType(vexa::CUTF16CharEncoding::typeCode) ? size_t(text->getByteLength() / 2)
+                                                                      : size_t(text->length()) * 2;
+    return 4 + 2 * (units + 1);
+}
+
+// An entry: its flags, id, default text, comment and translation.
+size_t stringBytes(resource::IStringResource* text, resource::IStringResource* translation) {
+    return 4 + textBytes(text->getId()) + textBytes(text->getString()) + textBytes(text->getComment()) +
+           textBytes((translation ? translation : text)->getString());
+}
+
+// About the size of the file of the two maps, so that it is made in one
+// buffer of that size instead of one that doubles as it grows (and holds
+// two copies while it does). Translations are found where the maps of a
+// file that was read keep them, at the same place; others are taken as
+// long as their default texts, and the buffer still grows where needed.
+size_t fileSizeGuess(CResourceMap* source, CResourceMap* target) {
+    size_t bytes = 4096;
+    for (int32_t i = 0, count = source->getCount(); i < count; ++i) {
+        vexa::P<resource::IResource> entry = source->getAt(i);
+        vexa::P<resource::IResource> translated = target ? target->getAt(i) : nullptr;
+        if (translated && translated->getId().get() != entry->getId().get()) translated = nullptr;
+        if (auto* text = vexa::interfaceCast<resource::IStringResource>(entry.get())) {
+            bytes += stringBytes(text, vexa::interfaceCast<resource::IStringResource>(translated.get()));
+        } else if (auto* array = vexa::interfaceCast<resource::IStringArrayResource>(entry.get())) {
+            auto* translations = vexa::interfaceCast<resource::IStringArrayResource>(translated.get());
+            bytes += 12 + textBytes(array->getId()) + textBytes(array->getComment());
+            for (int32_t k = 0, n = array->getCount(); k < n; ++k)
+                if (resource::IStringResource* element = array->getAt(k))
+                    bytes += stringBytes(element, translations ? translations->getAt(k) : nullptr);
+        }
+    }
+    return bytes;
 }
 
 vexa::String locationText(vexa::IURI* location) {
@@ -236,7 +278,15 @@ void COrvLangFormat::load(vexa::IURI* location) {
 void COrvLangFormat::save(vexa::IURI* location) {
     // The whole file is made first: a document that cannot be written leaves
     // the target untouched, and the file goes out in one piece.
-    vexa::P<vexa::CMemoryIOStream> buffer = vexa::createMemoryIOStream();
+    vexa::P<vexa::IMemoryBlock> room = vexa::createMemoryBlock(0);
+    vexa::P<CResourceMap> source = resources->getMap(CLocale::fromString(vexa::String("en-US")).get());
+    if (!source) source = resources->getSourceMap();
+    vexa::P<CResourceMap> target = resources->getTargetMap();
+    if (source) {
+        size_t guess = fileSizeGuess(source.get(), target == source ? nullptr : target.get());
+        room->reserve(int32_t(std::min<size_t>(guess, size_t(INT32_MAX / 2))));
+    }
+    vexa::P<vexa::CMemoryIOStream> buffer = vexa::createMemoryIOStream(room.get());
     writeToStream(buffer.get());
     vexa::P<vexa::IMemoryBlock> bytes = buffer->getMemoryBlock();
 

@@ -253,10 +253,8 @@ void COrvLangProject::buildTranslations(IFormat* from) {
     vexa::P<CResourceMap> source = resources->getSourceMap();
     std::vector<vexa::P<COrvLangTranslation>> entries;
     auto add = [&](IStringResource* original, IStringResource* translated) {
-        auto translation = vexa::makeObject<COrvLangTranslation>(this, original, translated);
-        translation->setId(translated->getId().toU16());
-        translation->setComment(translated->getComment().toU16());
-        entries.push_back(std::move(translation));
+        // Id and comment are read from the target resource.
+        entries.push_back(vexa::makeObject<COrvLangTranslation>(this, original, translated));
     };
     auto inconsistent = [&](const vexa::String& id, const char* what) {
         return core::CProjectException(this, vexa::String("The entry \"") + id + "\" " + what);
@@ -264,11 +262,15 @@ void COrvLangProject::buildTranslations(IFormat* from) {
 
     if (target) {
         if (!source) throw core::CProjectException(this, vexa::String("The language file has no default texts."));
-        vexa::P<vexa::IEnum> ids = target->getIds();
-        while (ids->hasMoreElements()) {
-            vexa::String id(vexa::nextString(ids.get()));
-            vexa::P<IResource> translated = target->get(id);
-            vexa::P<IResource> original = source->get(id);
+        const int32_t count = target->getCount();
+        entries.reserve(size_t(count));
+        for (int32_t at = 0; at < count; ++at) {
+            vexa::P<IResource> translated = target->getAt(at);
+            vexa::String id = translated->getId();
+            // The maps of a file that was read hold one order and share
+            // their ids: the default text is found without a lookup.
+            vexa::P<IResource> original = source->getAt(at);
+            if (!original || original->getId().get() != id.get()) original = source->get(id);
             if (!original || original->getKind() != translated->getKind())
                 throw inconsistent(id, "has no default text of its kind.");
             if (translated->getKind() == parlavo::resource::ResourceKindString) {

@@ -51,6 +51,26 @@ COrvLangTranslation::COrvLangTranslation(COrvLangProject* owner, IStringResource
 
 COrvLangTranslation::~COrvLangTranslation() = default;
 
+void COrvLangTranslation::setId(const std::u16string& text) {
+    ownId = true;
+    CTranslationBase::setId(text);
+}
+
+std::u16string COrvLangTranslation::getId() {
+    if (ownId || !namingResource()) return CTranslationBase::getId();
+    return namingResource()->getId().toU16();
+}
+
+void COrvLangTranslation::setComment(const std::u16string& text) {
+    ownComment = true;
+    CTranslationBase::setComment(text);
+}
+
+std::u16string COrvLangTranslation::getComment() {
+    if (ownComment || !namingResource()) return CTranslationBase::getComment();
+    return namingResource()->getComment().toU16();
+}
+
 void COrvLangTranslation::setTranslation(const std::u16string& text) {
     CTranslationBase::setTranslation(text);
     getTargetResource()->setString(vexa::String::fromU16(text));
@@ -86,7 +106,8 @@ void COrvLangTranslation::setVisible(bool visible) {
 
 bool COrvLangTranslation::isVisible() {
     if (!hasBothResources()) return CTranslationBase::isVisible();
-    return source->getProperties()->getBoolean(visibleKey(), true);
+    // Asking must not give every entry of the list a property map.
+    return !source->hasProperties() || source->getProperties()->getBoolean(visibleKey(), true);
 }
 
 void COrvLangTranslation::setRevisit(bool revisit) {
@@ -97,7 +118,7 @@ void COrvLangTranslation::setRevisit(bool revisit) {
 
 bool COrvLangTranslation::isRevisit() {
     if (!hasBothResources()) return CTranslationBase::isRevisit();
-    return source->getProperties()->getBoolean(revisitKey(), false);
+    return source->hasProperties() && source->getProperties()->getBoolean(revisitKey(), false);
 }
 
 bool COrvLangTranslation::isTranslated() {

@@ -22,6 +22,13 @@ public:
                         parlavo::resource::IStringResource* target);
     ~COrvLangTranslation() override;
 
+    // The id and the comment are the target resource's (the source's without
+    // one) until the entry is given its own: the entries of a file keep no
+    // second copy of them.
+    void setId(const std::u16string& text) override;
+    std::u16string getId() override;
+    void setComment(const std::u16string& text) override;
+    std::u16string getComment() override;
     void setTranslation(const std::u16string& text) override;
     // The target resource's text. Without one, an English file shows its
     // default text as long as nothing else was typed.
@@ -52,11 +59,14 @@ public:
 
 private:
     bool hasBothResources() const { return source && target; }
+    parlavo::resource::IStringResource* namingResource() const { return target ? target.get() : source.get(); }
 
     vexa::P<core::IPlaceholderCollector> collector;
     vexa::P<core::ITranslationVerifier> verifier;
     vexa::P<parlavo::resource::IStringResource> target;
     vexa::P<parlavo::resource::IStringResource> source;
+    bool ownId = false;
+    bool ownComment = false;
 };
 
 // The placeholders of OrvLang texts: named fields ("%FILE%"), then printf

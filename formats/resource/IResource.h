@@ -35,6 +35,10 @@ public:
     virtual vexa::P<CResourceLocationList> getLocations() = 0;
     // The map itself: changes through it change the resource.
     virtual vexa::P<vexa::CVariantMap> getProperties() = 0;
+    // False while the resource has no property map yet (every property reads
+    // as its default): a file's entries rarely carry any, so the map is made
+    // on first use.
+    virtual bool hasProperties() = 0;
     // Deep copies: nothing but the location objects is shared with this one.
     virtual vexa::P<IResource> clone() = 0;
     // A copy whose texts (every element's text, for an array) are empty.

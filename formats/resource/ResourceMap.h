@@ -2,7 +2,7 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "formats/resource/IResource.h"
@@ -28,6 +28,11 @@ public:
 
     // Null when no resource has the id.
     vexa::P<IResource> get(const vexa::String& id);
+    // The resources in id order, by position: walking two maps of one file
+    // side by side needs no lookup while their orders agree.
+    int32_t getCount();
+    // Null for a position outside 0 to getCount() - 1.
+    vexa::P<IResource> getAt(int32_t index);
     // The ids as they are now, in insertion order; later changes to the map
     // do not show in the enumeration.
     vexa::P<vexa::IEnum> getIds();
@@ -44,17 +49,34 @@ public:
     void assign(CResourceMap* other);
     // Every resource; locale and properties stay.
     void clear();
+    // Room for this many resources, so that filling the map from a file
+    // moves nothing.
+    void reserve(size_t count);
     // Locale, properties and every resource copied.
     vexa::P<CResourceMap> clone();
 
 private:
+    // One resource under its id, kept as UTF-16 so that lookups compare and
+    // hash the units where they are.
+    struct Entry {
+        vexa::String id;
+        std::u16string_view units;
+        uint32_t hash;
+        vexa::P<IResource> resource;
+    };
+
+    // The position of the id in `entries`, or -1.
+    int32_t find(std::u16string_view units, uint32_t hash) const;
+    void rebuildIndex(size_t slotCount);
+
     vexa::P<CLocale> locale;
-    std::vector<vexa::String> idOrder;
     vexa::P<vexa::CVariantMap> properties;
-    // By the id's UTF-16 units: a lookup in a map of a hundred thousand ids
-    // hashes the id once instead of comparing it with a dozen others. Only
-    // the id order is ever enumerated.
-    std::unordered_map<std::u16string, vexa::P<IResource>> resources;
+    // In the order the ids first came.
+    std::vector<Entry> entries;
+    // Open addressing over `entries`: a slot holds a position plus one (0 is
+    // free). A map of a hundred thousand ids costs four bytes a slot, and a
+    // lookup touches one slot and the id it names.
+    std::vector<uint32_t> slots;
     // Re-entrant: assign holds it while it calls clone, clear and add.
     vexa::P<vexa::IMutex> mutex;
 };

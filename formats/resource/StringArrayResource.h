@@ -24,6 +24,7 @@ public:
     int32_t getKind() override { return ResourceKindStringArray; }
     vexa::P<CResourceLocationList> getLocations() override { return locations; }
     vexa::P<vexa::CVariantMap> getProperties() override { return properties; }
+    bool hasProperties() override { return true; }
     vexa::P<IResource> clone() override;
     vexa::P<IResource> cloneEmpty() override;
     bool isEmpty() override;

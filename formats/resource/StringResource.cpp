@@ -3,11 +3,7 @@
 namespace parlavo::resource {
 
 CStringResource::CStringResource(const vexa::String& id, const vexa::String& text, const vexa::String& comment)
-    : id(id),
-      comment(comment),
-      text(text),
-      properties(vexa::createVariantMap()),
-      locations(vexa::makeObject<CResourceLocationList>()) {}
+    : id(id), comment(comment), text(text) {}
 
 CStringResource::CStringResource(const CStringResource& other)
     : vexa::CObject(other),
@@ -15,8 +11,18 @@ CStringResource::CStringResource(const CStringResource& other)
       id(other.id),
       comment(other.comment),
       text(other.text),
-      properties(vexa::createVariantMapFrom(other.properties.get())),
-      locations(other.locations->clone()) {}
+      properties(other.properties ? vexa::createVariantMapFrom(other.properties.get()) : nullptr),
+      locations(other.locations ? other.locations->clone() : nullptr) {}
+
+vexa::P<CResourceLocationList> CStringResource::getLocations() {
+    if (!locations) locations = vexa::makeObject<CResourceLocationList>();
+    return locations;
+}
+
+vexa::P<vexa::CVariantMap> CStringResource::getProperties() {
+    if (!properties) properties = vexa::createVariantMap();
+    return properties;
+}
 
 vexa::P<IResource> CStringResource::clone() {
     return vexa::makeObject<CStringResource>(*this);

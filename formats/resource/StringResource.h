@@ -8,7 +8,7 @@ namespace parlavo::resource {
 
 class CStringResource : public vexa::CObject, public virtual IStringResource {
 public:
-    // Empty properties and locations.
+    // Empty properties and locations, made when first asked for.
     CStringResource(const vexa::String& id, const vexa::String& text, const vexa::String& comment);
     // Its own copy of the property map; the location objects are shared.
     CStringResource(const CStringResource& other);
@@ -18,8 +18,9 @@ public:
     vexa::String getComment() override { return comment; }
     void setComment(const vexa::String& text) override { comment = text; }
     int32_t getKind() override { return ResourceKindString; }
-    vexa::P<CResourceLocationList> getLocations() override { return locations; }
-    vexa::P<vexa::CVariantMap> getProperties() override { return properties; }
+    vexa::P<CResourceLocationList> getLocations() override;
+    vexa::P<vexa::CVariantMap> getProperties() override;
+    bool hasProperties() override { return bool(properties); }
     vexa::P<IResource> clone() override;
     vexa::P<IResource> cloneEmpty() override;
     bool isEmpty() override { return text->isEmpty(); }
@@ -31,6 +32,7 @@ private:
     vexa::String id;
     vexa::String comment;
     vexa::String text;
+    // Null until first asked for.
     vexa::P<vexa::CVariantMap> properties;
     vexa::P<CResourceLocationList> locations;
 };

@@ -414,6 +414,24 @@ TEST(OrvLangFile, WritesWhatTheMapsHold) {
                      "de-DE three={t0:A #, t1: #, t2: #} #", "de-DE flagged={} #"}));
 }
 
+TEST(OrvLangFile, EachTranslationGoesWithItsIdWhateverTheOrderOfTheMaps) {
+    P<IFormat> document = newOrvLangFormat();
+    document->getResources()->setTargetLocale(CLocale::fromString(String("de-DE")).get());
+    P<CResourceMap> english = addMap(document.get(), "en-US");
+    P<CResourceMap> german = addMap(document.get(), "de-DE");
+    for (const char16_t* id : {u"a", u"b", u"c"}) addText(english.get(), id, id);
+    addText(german.get(), u"c", u"C");
+    addText(german.get(), u"x", u"X");
+    addText(german.get(), u"a", u"A");
+
+    EXPECT_EQ(describe(readFrom(written(document.get())).get()),
+              (Lines{"source en-US, target de-DE", "document format.version=2", "en-US a=a #", "en-US b=b #",
+                     "en-US c=c #", "de-DE orvlang.format.application.name=",
+                     "de-DE orvlang.format.application.version=", "de-DE orvlang.format.comment=",
+                     "de-DE orvlang.format.country.name=", "de-DE orvlang.format.language.name=", "de-DE a=A #",
+                     "de-DE b= #", "de-DE c=C #"}));
+}
+
 TEST(OrvLangFile, WritingTakesTheSourceLocalesMapWithoutEnglish) {
     P<IFormat> document = newOrvLangFormat();
     P<parlavo::resource::CResourceCollection> resources = document->getResources();

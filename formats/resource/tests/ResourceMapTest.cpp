@@ -54,6 +54,32 @@ TEST(ResourceMap, AddKeepsTheFirstPlaceAndTheLastObject) {
     EXPECT_FALSE(map->get(String("B")));
 }
 
+TEST(ResourceMap, FindsEveryIdOfALargeMapByTextAndPosition) {
+    P<CResourceMap> map = mapOf("de-DE");
+    map->reserve(3);  // far too little: the map grows as ids come
+    const int count = 5000;
+    for (int i = 0; i < count; ++i) map->add(text(("id." + std::to_string(i)).c_str(), std::to_string(i).c_str()).get());
+    map->add(text("id.7", "again").get());
+    ASSERT_EQ(map->getCount(), count);
+    for (int i : {0, 7, 1234, count - 1}) {
+        std::string id = "id." + std::to_string(i);
+        // The same id as UTF-8, UTF-16 and code-page text.
+        for (const String& key : {String::fromUTF8(id), String::fromU16(std::u16string(id.begin(), id.end())),
+                                  String(id.c_str())}) {
+            P<IStringResource> found = vexa::interfaceCast<IStringResource>(map->get(key).get());
+            ASSERT_TRUE(found) << id;
+            EXPECT_EQ(found->getString().toUTF8(), i == 7 ? "again" : std::to_string(i));
+        }
+        EXPECT_EQ(map->getAt(i)->getId().toUTF8(), id);
+    }
+    EXPECT_FALSE(map->getAt(-1));
+    EXPECT_FALSE(map->getAt(count));
+    EXPECT_FALSE(map->get(String("id.5000")));
+    map->clear();
+    EXPECT_EQ(map->getCount(), 0);
+    EXPECT_FALSE(map->get(String("id.0")));
+}
+
 TEST(ResourceMap, RefusesAnEmptyId) {
     P<CResourceMap> map = mapOf("de-DE", {{"a", "1"}});
     try {
