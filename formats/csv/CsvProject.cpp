@@ -18,11 +18,11 @@ namespace {
 constexpr char16_t probeTag[] = u"PSLCODE 223";
 
 std::u16string u16(const wxString& text) {
-    return vexa::fromWxString(text).toU16();
+    return u16OfWx(text);
 }
 
 wxString wx(const std::u16string& text) {
-    return vexa::toWxString(vexa::String::fromU16(text));
+    return wxOfU16(text);
 }
 
 // The fields between TABs, empty ones included, except an empty one after a

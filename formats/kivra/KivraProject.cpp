@@ -28,11 +28,11 @@ const wxString mailKey = wxT("MESSAGES.MESSAGE_TRANSLATOR_EMAIL");
 const wxString lineBreakEscape = wxT("%CRLF");
 
 wxString wx(const std::u16string& text) {
-    return vexa::toWxString(vexa::String::fromU16(text));
+    return wxOfU16(text);
 }
 
 std::u16string u16(const wxString& text) {
-    return vexa::fromWxString(text).toU16();
+    return u16OfWx(text);
 }
 
 wxString unescape(const wxString& value) {

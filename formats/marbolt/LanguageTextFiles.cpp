@@ -92,12 +92,33 @@ vexa::P<vexa::IInStream> streamOver(vexa::IURI* uri, const std::string& bytes, s
 
 const char notText[] = "It is not a text in an encoding the program can read.";
 
+// UTF-16 is damaged where a byte or a surrogate lacks its partner: such a
+// file is refused whole rather than read with characters left out.
+bool wellFormed(const std::string& bytes, const LanguageFileEncoding& encoding) {
+    using components::CTextFile;
+    if (encoding.code != CTextFile::encodingUTF16LittleEndian && encoding.code != CTextFile::encodingUTF16BigEndian)
+        return true;
+    const bool bigEndian = encoding.code == CTextFile::encodingUTF16BigEndian;
+    const size_t size = bytes.size() - encoding.skip;
+    if (size % 2) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + encoding.skip;
+    bool expectLow = false;
+    for (size_t i = 0; i < size; i += 2) {
+        const unsigned unit = bigEndian ? unsigned(data[i]) << 8 | data[i + 1] : unsigned(data[i + 1]) << 8 | data[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (expectLow != low) return false;
+        expectLow = high;
+    }
+    return !expectLow;
+}
+
 }  // namespace
 
 vexa::P<components::CTextFile> decodeLanguageFile(vexa::IURI* uri, const std::string& bytes) {
     const LanguageFileEncoding encoding = encodingOfLanguageFile(bytes);
     auto text = vexa::makeObject<components::CTextFile>();
-    if (!text->load(streamOver(uri, bytes, encoding.skip).get(), encoding.code))
+    if (!wellFormed(bytes, encoding) || !text->load(streamOver(uri, bytes, encoding.skip).get(), encoding.code))
         raiseLoadError(uri, vexa::String(notText));
     return text;
 }
@@ -113,7 +134,7 @@ bool holdsText(const std::string& bytes) {
 vexa::P<components::CIniFile> parseLanguageFile(vexa::IURI* uri, const std::string& bytes) {
     const LanguageFileEncoding encoding = encodingOfLanguageFile(bytes);
     auto ini = vexa::makeObject<components::CIniFile>();
-    if (!ini->load(streamOver(uri, bytes, encoding.skip).get(), encoding.code))
+    if (!wellFormed(bytes, encoding) || !ini->load(streamOver(uri, bytes, encoding.skip).get(), encoding.code))
         raiseLoadError(uri, vexa::String(notText));
     return ini;
 }
@@ -132,6 +153,36 @@ std::u16string findFileIgnoringCase(const std::u16string& path) {
     }
     if (matches.empty()) return std::u16string();
     return u16Of(*std::min_element(matches.begin(), matches.end()));
+}
+
+wxString wxOfU16(std::u16string_view text) {
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+            ++i;
+        }
+        wide.push_back(wchar_t(unit));
+    }
+    return wxString(wide);
+}
+
+std::u16string u16OfWx(const wxString& text) {
+    std::u16string units;
+    units.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        char32_t c = char32_t((*it).GetValue());
+        if (c > 0xFFFF) {
+            c -= 0x10000;
+            units.push_back(char16_t(0xD800 + (c >> 10)));
+            units.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            units.push_back(char16_t(c));
+        }
+    }
+    return units;
 }
 
 vexa::P<vexa::IURI> uriOfLocalPath(const std::u16string& path) {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include <wx/string.h>
 
 #include "formats/core/ProjectExceptions.h"
 #include "framework/core/String.h"
@@ -64,6 +67,13 @@ public:
 // whose names the program builds (the English file of a set, "index.txt")
 // are found so whatever case their writer gave them.
 std::u16string findFileIgnoringCase(const std::u16string& path);
+
+// UTF-16 text as the toolkit's string and back, directly: the readers and
+// writers convert every text of a file, and the way through the framework's
+// strings costs several copies each. Surrogate pairs become one character
+// and back; a lone surrogate is carried over as it is.
+wxString wxOfU16(std::u16string_view text);
+std::u16string u16OfWx(const wxString& text);
 
 // A "file" URI of a local path.
 vexa::P<vexa::IURI> uriOfLocalPath(const std::u16string& path);

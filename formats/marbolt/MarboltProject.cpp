@@ -36,7 +36,7 @@ const orv_lang::CLanguageID& englishUS() {
 }
 
 wxString wx(const std::u16string& text) {
-    return vexa::toWxString(vexa::String::fromU16(text));
+    return wxOfU16(text);
 }
 
 wxString wx(const vexa::String& text) {
@@ -44,7 +44,7 @@ wxString wx(const vexa::String& text) {
 }
 
 std::u16string u16(const wxString& text) {
-    return vexa::fromWxString(text).toU16();
+    return u16OfWx(text);
 }
 
 wxString unescape(const wxString& value) {

@@ -10,6 +10,7 @@
 #include "formats/core/ProjectExceptions.h"
 #include "formats/core/ProjectFactory.h"
 #include "formats/core/TranslationBase.h"
+#include "formats/marbolt/LanguageTextFiles.h"
 #include "formats/marbolt/MarboltFileFormat.h"
 #include "formats/marbolt/MarboltProject.h"
 #include "formats/marbolt/tests/LanguageFileTestSupport.h"
@@ -373,6 +374,18 @@ TEST_F(MarboltProjectTest, PlaceholdersAndFilters) {
     EXPECT_EQ(found[1]->getText().toUTF8(), "%d");
     EXPECT_EQ(project->getFilters().size(), vexa::makeObject<CMarboltProject>()->getFilters().size());
     EXPECT_GE(project->getFilters().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageTextFilesTest, TextCrossesToTheToolkitAndBack) {
+    const std::u16string text = u"a\U0001F600\u00E9\u4E2D";
+    const wxString wide = formats::wxOfU16(text);
+    EXPECT_EQ(wide.length(), 4u);
+    EXPECT_EQ(formats::u16OfWx(wide), text);
+    EXPECT_EQ(formats::u16OfWx(formats::wxOfU16(u"")), u"");
 }
 
 }  // namespace
