@@ -116,24 +116,30 @@ bool decodeUTF8(const uint8_t* data, size_t size, CLineSplitter& out) {
 bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Surrogates must come in pairs, as the toolkit's converters demand.
-bool decodeUTF16(const uint8_t* data, size_t size, bool bigEndian, CLineSplitter& out) {
-    if (size % 2 != 0) return false;
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+// A surrogate without its partner and a last byte without its partner
+// cannot be characters: each becomes U+FFFD and is counted in `replaced`,
+// so that the text keeps its length and the translator can be told.
+bool decodeUTF16(const uint8_t* data, size_t size, bool bigEndian, CLineSplitter& out, size_t& replaced) {
     auto unitAt = [&](size_t i) {
         return bigEndian ? char32_t(data[i] << 8 | data[i + 1]) : char32_t(data[i + 1] << 8 | data[i]);
     };
-    for (size_t i = 0; i < size; i += 2) {
+    size_t whole = size - size % 2;
+    for (size_t i = 0; i < whole; i += 2) {
         char32_t unit = unitAt(i);
-        if (isHighSurrogate(unit)) {
-            if (i + 2 >= size) return false;
-            char32_t second = unitAt(i + 2);
-            if (!isLowSurrogate(second)) return false;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
+        if (isHighSurrogate(unit) && i + 2 < whole && isLowSurrogate(unitAt(i + 2))) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
             i += 2;
-        } else if (isLowSurrogate(unit)) {
-            return false;
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            unit = replacementCharacter;
+            ++replaced;
         }
         if (!out.put(unit)) return false;
+    }
+    if (whole < size) {
+        ++replaced;
+        if (!out.put(replacementCharacter)) return false;
     }
     return true;
 }
@@ -154,10 +160,13 @@ bool startsWith(const uint8_t* data, size_t size, std::initializer_list<uint8_t>
     return size >= mark.size() && std::equal(mark.begin(), mark.end(), data);
 }
 
-// One attempt in one encoding; on failure `lines` is left as it was.
-bool decodeLines(const uint8_t* data, size_t size, int32_t encoding, std::vector<wxString>& lines) {
+// One attempt in one encoding; on failure `lines` and `replaced` are left as
+// they were.
+bool decodeLines(const uint8_t* data, size_t size, int32_t encoding, std::vector<wxString>& lines,
+                 size_t& replaced) {
     std::vector<wxString> decoded;
     CLineSplitter splitter(decoded);
+    size_t replacements = 0;
     bool ok = false;
     switch (encoding) {
         case CTextFile::encodingAuto:
@@ -170,11 +179,11 @@ bool decodeLines(const uint8_t* data, size_t size, int32_t encoding, std::vector
                 // never decodes as UTF-32, as its closing CR LF is no
                 // character there, so it is read in its own encoding.
                 ok = decodeUTF32(data + 4, size - 4, false, splitter) ||
-                     decodeUTF16(data + 2, size - 2, false, splitter.restart());
+                     decodeUTF16(data + 2, size - 2, false, splitter.restart(), replacements);
             else if (startsWith(data, size, {0xFE, 0xFF}))
-                ok = decodeUTF16(data + 2, size - 2, true, splitter);
+                ok = decodeUTF16(data + 2, size - 2, true, splitter, replacements);
             else if (startsWith(data, size, {0xFF, 0xFE}))
-                ok = decodeUTF16(data + 2, size - 2, false, splitter);
+                ok = decodeUTF16(data + 2, size - 2, false, splitter, replacements);
             else
                 ok = decodeUTF8(data, size, splitter);
             break;
@@ -185,7 +194,7 @@ bool decodeLines(const uint8_t* data, size_t size, int32_t encoding, std::vector
             ok = decodeUTF8(data, size, splitter);
             break;
         case CTextFile::encodingUTF16BigEndian:
-            ok = decodeUTF16(data, size, true, splitter);
+            ok = decodeUTF16(data, size, true, splitter, replacements);
             break;
         case CTextFile::encodingUTF16LittleEndian:
             // Files written here begin with a mark; one read in this byte
@@ -196,7 +205,7 @@ bool decodeLines(const uint8_t* data, size_t size, int32_t encoding, std::vector
                 data += 2;
                 size -= 2;
             }
-            ok = decodeUTF16(data, size, false, splitter);
+            ok = decodeUTF16(data, size, false, splitter, replacements);
             break;
         default:
             break;
@@ -204,10 +213,12 @@ bool decodeLines(const uint8_t* data, size_t size, int32_t encoding, std::vector
     if (!ok || !splitter.finish()) return false;
     if (lines.empty()) {
         lines = std::move(decoded);
+        replaced = replacements;
         return true;
     }
     if (decoded.size() > maxLines - std::min(maxLines, lines.size())) return false;
     lines.insert(lines.end(), std::make_move_iterator(decoded.begin()), std::make_move_iterator(decoded.end()));
+    replaced = replacements;
     return true;
 }
 
@@ -340,6 +351,7 @@ std::u16string utf16Key(const wxString& line) {
 }  // namespace
 
 bool CTextFile::load(const wxString& path, int32_t encoding) {
+    replaced = 0;
     try {
         return load(vexa::openInStream(uriOfPath(path).get(), vexa::streamShareRead).get(), encoding);
     } catch (const std::exception&) {
@@ -357,13 +369,14 @@ bool CTextFile::load(const wxFileName& name, int32_t encoding) {
 // every byte; the last fall-back is kept for the encodings this cannot reach.
 bool CTextFile::load(vexa::IInStream* stream, int32_t encoding) {
     try {
+        replaced = 0;
         if (!stream) return false;
         std::string bytes = vexa::readAllBytes(stream);
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        if (decodeLines(data, bytes.size(), encoding, lines)) return true;
+        if (decodeLines(data, bytes.size(), encoding, lines, replaced)) return true;
         if (encoding != encodingAuto) return false;
-        return decodeLines(data, bytes.size(), encodingLatin1, lines) ||
-               decodeLines(data, bytes.size(), encodingUTF16LittleEndian, lines);
+        return decodeLines(data, bytes.size(), encodingLatin1, lines, replaced) ||
+               decodeLines(data, bytes.size(), encodingUTF16LittleEndian, lines, replaced);
     } catch (const std::exception&) {
         return false;
     }

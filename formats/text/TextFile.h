@@ -33,6 +33,12 @@ public:
     bool load(const wxString& path, int32_t encoding);
     bool load(const wxFileName& name, int32_t encoding);
     bool load(vexa::IInStream* stream, int32_t encoding);
+    // How many characters the last load read as U+FFFD because the bytes
+    // held none there (a UTF-16 surrogate without its partner, a last byte
+    // without its partner): the text is kept whole, and a caller that opens
+    // the file for editing can tell the translator what was replaced. 0
+    // after a load that failed.
+    int32_t getReplacedCount() const { return int32_t(replaced); }
 
     // Replaces the file with the lines, each followed by CR LF; the Unicode
     // encodings begin with their byte-order mark. The file is replaced only
@@ -51,6 +57,7 @@ public:
 
 private:
     std::vector<wxString> lines;
+    size_t replaced = 0;
 };
 
 }  // namespace plv::components

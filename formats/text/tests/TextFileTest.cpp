@@ -61,6 +61,7 @@ TEST(TextFileTest, SplitsLinesAndRefusesWhatDoesNotDecode) {
         int32_t encoding;
         bool ok;
         Lines expected;
+        int32_t replaced = 0;
     };
     const Row rows[] = {
         {"a\r\nb\nc\rd", CTextFile::encodingLatin1, true, {L"a", L"b", L"c", L"d"}},
@@ -77,9 +78,15 @@ TEST(TextFileTest, SplitsLinesAndRefusesWhatDoesNotDecode) {
         {std::string("\xFF\xFE", 2), CTextFile::encodingUTF16LittleEndian, true, {}},
         {std::string("\xFE\xFF\x00\x78", 4), CTextFile::encodingUTF16LittleEndian, true, {L"\u7800"}},
         {std::string("\x00\x78\x00\x79", 4), CTextFile::encodingUTF16BigEndian, true, {L"xy"}},
-        {std::string("\x78\x00\x79", 3), CTextFile::encodingUTF16LittleEndian, false, {}},  // odd length
-        {std::string("\x00\xD8\x78\x00", 4), CTextFile::encodingUTF16LittleEndian, false, {}},  // lone surrogate
-        {std::string("\xFF\xFE\x00\xD8", 4), CTextFile::encodingAuto, true, {std::wstring(L"\u00FF\u00FE\0\u00D8", 4)}},
+        // What cannot be a character is kept as U+FFFD and counted, never dropped.
+        {std::string("\x78\x00\x79", 3), CTextFile::encodingUTF16LittleEndian, true, {L"x\uFFFD"}, 1},  // odd length
+        {std::string("\x00\xD8\x78\x00", 4), CTextFile::encodingUTF16LittleEndian, true, {L"\uFFFDx"}, 1},
+        {std::string("\x78\x00\x00\xDC\x00\xD8", 6), CTextFile::encodingUTF16LittleEndian, true,
+         {L"x\uFFFD\uFFFD"}, 2},  // lone low, then a high surrogate at the end
+        {std::string("\x3D\xD8\x00\xDE\x0A\x00\x00\xD8\x0A\x00", 10), CTextFile::encodingUTF16LittleEndian, true,
+         {L"\U0001F600", L"\uFFFD"}, 1},  // a pair is one character; a high surrogate before a line break
+        {std::string("\xFF\xFE\x00\xD8", 4), CTextFile::encodingAuto, true, {L"\uFFFD"}, 1},
+        {std::string("\xFE\xFF\xD8\x00\x00", 5), CTextFile::encodingAuto, true, {L"\uFFFD\uFFFD"}, 2},
         // The UTF-32 mark is also the UTF-16 one before a U+0000.
         {std::string("\xFF\xFE\x00\x00\x41\x00\x0D\x00\x0A\x00", 10), CTextFile::encodingAuto, true,
          {std::wstring(L"\0A", 2)}},
@@ -92,7 +99,21 @@ TEST(TextFileTest, SplitsLinesAndRefusesWhatDoesNotDecode) {
         auto file = vexa::makeObject<CTextFile>();
         EXPECT_EQ(file->load(vexa::test::streamOver(row.bytes).get(), row.encoding), row.ok);
         EXPECT_EQ(linesOf(*file), row.expected);
+        EXPECT_EQ(file->getReplacedCount(), row.replaced);
     }
+}
+
+TEST(TextFileTest, TheReplacedCountIsThatOfTheLastLoad) {
+    auto file = vexa::makeObject<CTextFile>();
+    std::string damaged("\xFF\xFE\x78\x00\x00\xDC", 6);
+    ASSERT_TRUE(file->load(vexa::test::streamOver(damaged).get(), CTextFile::encodingAuto));
+    EXPECT_EQ(file->getReplacedCount(), 1);
+    ASSERT_TRUE(file->load(vexa::test::streamOver("y").get(), CTextFile::encodingAuto));
+    EXPECT_EQ(file->getReplacedCount(), 0);
+    ASSERT_TRUE(file->load(vexa::test::streamOver(damaged).get(), CTextFile::encodingUTF16LittleEndian));
+    EXPECT_FALSE(file->load(vexa::test::streamOver("\xE2\x82").get(), CTextFile::encodingUTF8));
+    EXPECT_EQ(file->getReplacedCount(), 0);
+    EXPECT_EQ(linesOf(*file), (Lines{L"x\uFFFD", L"y", L"x\uFFFD"}));
 }
 
 TEST(TextFileTest, LoadAppendsAndFailsWithoutAdding) {
