@@ -1,8 +1,6 @@
 #include "formats/kivra/KivraProject.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <unordered_set>
 
 #include "core/TranslationFilterID.h"
@@ -47,12 +45,6 @@ wxString escape(const wxString& text) {
     value.Replace(wxT("\n\r"), lineBreakEscape);
     value.Replace(wxT("\n"), lineBreakEscape);
     return value;
-}
-
-bool sameFile(const std::u16string& a, const std::u16string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(vexa::String::fromU16(a).toUTF8()),
-                                       std::filesystem::path(vexa::String::fromU16(b).toUTF8()), error);
 }
 
 vexa::P<CIniFile> parseKivra(vexa::IURI* uri, const std::string& bytes) {
@@ -146,7 +138,7 @@ void CKivraProjectBase::loadFromFile(const vexa::P<vexa::IURI>& uri) {
     vexa::P<vexa::IURI> indexUri;
     std::string indexBytes;
     std::u16string indexPath = findFileIgnoringCase(folder + u"index.txt");
-    if (!indexPath.empty() && !sameFile(indexPath, path)) {
+    if (!indexPath.empty() && !isSameFile(indexPath, path)) {
         indexUri = uriOfLocalPath(indexPath);
         indexBytes = readLanguageFile(indexUri.get());
     }

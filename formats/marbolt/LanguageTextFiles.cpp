@@ -155,6 +155,11 @@ std::u16string findFileIgnoringCase(const std::u16string& path) {
     return u16Of(*std::min_element(matches.begin(), matches.end()));
 }
 
+bool isSameFile(const std::u16string& a, const std::u16string& b) {
+    std::error_code error;
+    return fs::equivalent(fsPath(a), fsPath(b), error);
+}
+
 wxString wxOfU16(std::u16string_view text) {
     std::wstring wide;
     wide.reserve(text.size());

@@ -68,6 +68,10 @@ public:
 // are found so whatever case their writer gave them.
 std::u16string findFileIgnoringCase(const std::u16string& path);
 
+// Whether two paths name one file (the same file reached by two names
+// included); false when either does not exist.
+bool isSameFile(const std::u16string& a, const std::u16string& b);
+
 // UTF-16 text as the toolkit's string and back, directly: the readers and
 // writers convert every text of a file, and the way through the framework's
 // strings costs several copies each. Surrogate pairs become one character

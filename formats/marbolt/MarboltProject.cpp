@@ -1,8 +1,6 @@
 #include "formats/marbolt/MarboltProject.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 
 #include "core/TranslationFilterID.h"
@@ -94,12 +92,6 @@ vexa::P<CIniFile> parseMarbolt(vexa::IURI* uri, const std::string& bytes) {
     if (ini->getGroupCount() == 0 && holdsText(bytes))
         raiseLoadError(uri, vexa::String("It holds no group of a Marbolt language file."));
     return ini;
-}
-
-bool sameFile(const std::u16string& a, const std::u16string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(vexa::String::fromU16(a).toUTF8()),
-                                       std::filesystem::path(vexa::String::fromU16(b).toUTF8()), error);
 }
 
 // What loading builds, kept apart until the whole file has been read.
@@ -197,7 +189,7 @@ void CMarboltProject::loadFromFile(const vexa::P<vexa::IURI>& uri) {
         // A name without the language code names the file itself, which is
         // no English file.
         std::u16string englishPath = findFileIgnoringCase(core::replaceLanguageInURI(path, language, englishUS()));
-        if (!englishPath.empty() && !sameFile(englishPath, path)) {
+        if (!englishPath.empty() && !isSameFile(englishPath, path)) {
             englishUri = uriOfLocalPath(englishPath);
             englishBytes = readLanguageFile(englishUri.get());
         }
