@@ -406,7 +406,7 @@ void CMarboltProject::takeEntriesByIds(core::IProject* other) {
             key = key.substr(0, lastDot);
         if (groupName.find_first_of(wxT("[]\r\n")) != wxString::npos || groupName == headerGroup)
             refuse(id, "its group name cannot be written as a group line.");
-        if (key.find_first_of(wxT("=;|\r\n")) != wxString::npos || key[0] == '[' || key[0] == ' ' ||
+        if (key.find_first_of(wxT("=;|\r\n")) != wxString::npos || key[0] == '[' || key[0] == ' ' || key[0] == '\t' ||
             endsWithDefaultsSuffix(key))
             refuse(id, "its key cannot be written as the key of a line.");
 
