@@ -3,6 +3,7 @@
 // well-formed XML; what is not raises a parse error naming the file and line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "framework/services/Stream.h"
@@ -15,6 +16,9 @@ class CTmxFile;
 // one in the encoding the XML declaration names (UTF-8 when it names none);
 // bytes that are not UTF-8 in a file said to be UTF-8 are read as the code page.
 std::string tmxTextOf(const std::string& bytes, vexa::IURI* uri);
+
+// The UTF-8 bytes of a code point.
+void appendUTF8(std::string& out, uint32_t c);
 
 // Fills the empty document from the text; raises CParseError for text that is
 // not well-formed.
