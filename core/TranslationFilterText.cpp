@@ -36,11 +36,29 @@ char16_t upperUnitAt(std::u16string_view text, size_t at) {
     return upper <= 0xFFFF ? char16_t(upper) : c;
 }
 
-// The upper-case form of `text` into `out`, which keeps its storage from one
-// entry to the next.
-void foldInto(std::u16string_view text, std::u16string& out) {
-    out.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) out[i] = upperUnitAt(text, i);
+// Where the upper-case form of `text` holds `upperNeedle` from `from` on,
+// as find over the folded text would say, without folding the text first:
+// a unit is folded only when the search looks at it, and most units are
+// passed over on the first unit of the needle alone.
+size_t findFolded(std::u16string_view text, std::u16string_view upperNeedle, size_t from) {
+    const size_t n = upperNeedle.size();
+    if (n == 0) return from <= text.size() ? from : std::u16string_view::npos;
+    if (text.size() < n) return std::u16string_view::npos;
+    const char16_t first = upperNeedle[0];
+    // The ASCII letter whose upper-case form the first unit is, if any.
+    const char16_t firstLower = first >= u'A' && first <= u'Z' ? char16_t(first + (u'a' - u'A')) : first;
+    for (size_t at = from, last = text.size() - n; at <= last; ++at) {
+        char16_t c = text[at];
+        if (c < 0x80) {
+            if (c != first && c != firstLower) continue;
+        } else if (upperUnitAt(text, at) != first) {
+            continue;
+        }
+        size_t k = 1;
+        while (k < n && upperUnitAt(text, at + k) == upperNeedle[k]) ++k;
+        if (k == n) return at;
+    }
+    return std::u16string_view::npos;
 }
 
 }  // namespace
@@ -73,14 +91,9 @@ bool CTranslationFilterText::hits(const std::u16string& field) const {
     std::u16string_view needle(search);
     // Without match case both sides are compared in upper case; positions
     // stay those of the field.
-    std::u16string_view haystack = text;
-    if (!matchCase) {
-        foldInto(text, folded);
-        haystack = folded;
-        needle = upperSearch;
-    }
-    for (size_t from = 0; from <= haystack.size();) {
-        size_t at = haystack.find(needle, from);
+    if (!matchCase) needle = upperSearch;
+    for (size_t from = 0; from <= text.size();) {
+        size_t at = matchCase ? text.find(needle, from) : findFolded(text, needle, from);
         if (at == std::u16string_view::npos) return false;
         if (!matchWholeWord) return true;
         size_t end = at + needle.size();

@@ -45,9 +45,6 @@ private:
     // made once rather than for every entry.
     std::u16string search;
     std::u16string upperSearch;
-    // The upper-case form of the field being searched, kept so that its
-    // storage serves every entry.
-    mutable std::u16string folded;
 };
 
 }  // namespace plv::filter

@@ -63,6 +63,9 @@ TEST(TranslationFilterText, WholeWordAndCase) {
         {"émile", u"ÉMILE", true, false, false},
         {"\xF0\x90\x90\xA8", u"\U00010400x", false, false, true},  // Deseret small and capital long I
         {"cat", u"", false, false, false},
+        {"cat", u"bobCat", false, false, true},  // at the very end
+        {"cats", u"bobcat", false, false, false},
+        {"ss", u"\u017Fs", false, false, true},  // a long s is an S in upper case
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.search) + " in " + vexa::String::fromU16(c.field).toUTF8());
