@@ -2,9 +2,12 @@
 
 #include <wx/frame.h>
 
+#include "app/DialogProjectStatistic.h"
 #include "app/ListCtrlStatistic.h"
 #include "app/TranslationStatus.h"
 #include "app/tests/ToolsTestSupport.h"
+#include "formats/core/LanguageFileHelpers.h"
+#include "ui/common/tests/DialogTestSupport.h"
 
 namespace {
 
@@ -119,6 +122,41 @@ TEST_F(StatisticListTest, gaugeShowsTheTranslatedShareOfVisibleEntries) {
         gauge.update();
         EXPECT_EQ(gauge.getValue(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class StatisticDialogTest : public plv::test::ShellTest<> {
+protected:
+    void TearDown() override { wxTheApp->ProcessIdle(); }
+};
+
+TEST_F(StatisticDialogTest, showsTheWholeProjectAndEachComponent) {
+    vexa::P<plv::core::IProject> project = plv::test::openProjectFile(std::string(PLV_TEST_DATA) + "/statistic.pvproj");
+    plv::CDialogProjectStatistic dialog(nullptr, project.get());
+    EXPECT_EQ(dialog.GetTitle(), "Statistic");
+    EXPECT_TRUE(dialog.getProjectTree()->IsShown()) << "a project file shows its tree";
+    // Three of the four visible entries are translated.
+    EXPECT_EQ(dialog.getStatusGauge()->getValue(), 75);
+    EXPECT_EQ(dialog.getStatusCaption(), "Translation Status (75%):");
+    EXPECT_EQ(dialog.getStatisticList()->GetItemText(CListCtrlStatistic::rowHidden, 1), "1");
+
+    wxButton* ok = common::test::findButton(&dialog, "OK");
+    ASSERT_TRUE(ok);
+    common::test::click(ok);
+    EXPECT_EQ(dialog.GetReturnCode(), plv::CDialogProjectStatistic::closed);
+}
+
+TEST_F(StatisticDialogTest, otherFormatsGoWithoutTheTree) {
+    vexa::P<plv::core::IProject> project =
+        plv::test::openProjectFile(std::string(PLV_TEST_DATA) + "/statistic-de-DE.orvlang");
+    plv::CDialogProjectStatistic dialog(nullptr, project.get());
+    EXPECT_FALSE(dialog.getProjectTree()->IsShown());
+    EXPECT_EQ(dialog.getStatusGauge()->getValue(), plv::core::computeTranslatedPercent(project.get()));
+    EXPECT_EQ(dialog.getStatisticList()->GetItemText(CListCtrlStatistic::rowEntries, 1),
+              wxString::Format("%d", project->getTranslationCount()));
 }
 
 }  // namespace
