@@ -145,7 +145,7 @@ bool CDialogEditTranslation::commitTranslation() {
         const std::vector<vexa::P<core::ITranslation>> filled = duplicateTool->getModifiedTranslations();
         changedDuplicates.insert(changedDuplicates.end(), filled.begin() + ptrdiff_t(before), filled.end());
     }
-    if (frameList) {
+    if (frameList && frameList->getSelection() >= 0) {
         frameList->setItemNeedsLayout(frameList->getSelection(), true);
         frameList->Refresh();
     }

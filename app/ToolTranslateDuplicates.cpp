@@ -25,6 +25,7 @@ const std::vector<int32_t>* CToolTranslateDuplicates::duplicatesOf(const std::u1
     const int32_t count = project->getTranslationCount();
     if (count != indexedCount) {
         index.clear();
+        index.reserve(size_t(count));
         for (int32_t i = 0; i < count; ++i) {
             const vexa::P<core::ITranslation> entry = project->getTranslationAt(i);
             std::u16string text = entry->getDefaultText();

@@ -80,8 +80,10 @@ std::vector<CComparisonPair> matchTranslations(const std::vector<vexa::P<core::I
     // The counterpart of every key, as a walk over the compared entries in
     // their order would find it.
     std::unordered_map<std::u16string, core::ITranslation*> counterparts;
+    counterparts.reserve(compared.size());
     if (matching == CTranslationComparisonList::matchByDefaultText) {
         std::unordered_map<std::u16string, bool> translatedFound;
+        translatedFound.reserve(compared.size());
         for (const vexa::P<core::ITranslation>& theirs : compared) {
             std::u16string text = theirs->getDefaultText();
             if (text.empty()) continue;
@@ -98,6 +100,7 @@ std::vector<CComparisonPair> matchTranslations(const std::vector<vexa::P<core::I
     }
 
     std::unordered_set<std::u16string> shownOnTheRight;
+    shownOnTheRight.reserve(base.size() + compared.size());
     for (const vexa::P<core::ITranslation>& mine : base) {
         if (progress) progress(++done);
         core::ITranslation* theirs = nullptr;
