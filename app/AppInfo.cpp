@@ -92,7 +92,7 @@ void CAppInfo::registerApplicationVersion() {
     // The build suffix " (0064)" is not part of the version that projects record.
     const std::string version(displayVersion);
     vexa::get<core::CProjectFactory>()->setCreationTool(vexa::String(applicationName),
-                                                        vexa::String(version.substr(0, version.size() - 7).c_str()));
+                                                        vexa::String::fromUTF8(version.substr(0, version.size() - 7)));
 }
 
 vexa::P<vexa::IURI> CAppInfo::getLogFileURI() const {

@@ -67,11 +67,11 @@ void MyWxApp::readCommandLine() {
         vexa::get<CAppInfo>()->setLogLevel(*commandLine.logLevel);
         if (mainFrame) mainFrame->updateTitle();
     }
-    // Opening files and the product translations come with the frame's file
-    // and product commands; until then the request is only recorded.
-    if (!commandLine.fileToOpen.empty())
-        log->warning(logComponent,
-                     vexa::fromWxString("Command line: opening files is not available yet: " + commandLine.fileToOpen));
+    // Opened as an ordinary file, whether or not that works: reading stopped
+    // at it either way.
+    if (!commandLine.fileToOpen.empty() && mainFrame) mainFrame->loadFromFile(commandLine.fileToOpen, 0);
+    // The product translations come with the frame's product command; until
+    // then the request is only recorded.
     if (commandLine.product.hasProductId())
         log->warning(logComponent, vexa::fromWxString("Command line: product translations are not available yet: " +
                                                       commandLine.product.productId));

@@ -4,35 +4,35 @@
 #include <wx/iconbndl.h>
 
 #include "app/AppInfo.h"
+#include "app/FindPattern.h"
+#include "app/ParlavoFrameSupport.h"
 #include "core/ConfigManager.h"
 #include "core/MenuItems.h"
 #include "core/RecentFiles.h"
+#include "core/TranslationFilters.h"
+#include "core/WxText.h"
 #include "formats/core/FileFormatFactory.h"
 #include "formats/core/LanguageFileHelpers.h"
+#include "framework/services/LogManager.h"
 #include "ui/common/SkinManager.h"
 #include "ui/common/TitleWindow.h"
+#include "ui/components/PanelTextSearch.h"
 #include "wxutil/src/wxutil/SkinManager.h"
 #include "wxutil/src/wxutil/ToolBarTool.h"
 #include "wxutil/src/wxutil/WxString.h"
 
 namespace plv {
 
+using frame::formatOf;
+using frame::skinBitmap;
+using frame::text;
+
 namespace {
 
 const wxString productName = CAppInfo::applicationName;
 
-wxString text(const char* key, const char* english) {
-    return vexa::localizeWx(vexa::String(key), vexa::String(english));
-}
-
 wxString menuText(const char* item, const char* english) {
     return text((std::string("plv.CParlavoFrame.menu.") + item).c_str(), english);
-}
-
-const wxBitmap* skinBitmap(const char* name) {
-    if (!name) return nullptr;
-    const wxBitmap* bitmap = vexa::get<wxutil::CSkinManager>()->getBitmap(name);
-    return bitmap && bitmap->IsOk() ? bitmap : nullptr;
 }
 
 struct MenuRow {
@@ -63,17 +63,61 @@ struct ToolRow {
 };
 
 // Commands whose handling exists in this build. Every other command of the
-// menus and the toolbar stays disabled until its handling is there.
-constexpr int availableCommands[] = {idFileExit, idViewZoomFirst, idViewZoomFirst + 1, idViewZoomFirst + 2,
-                                     idViewZoomFirst + 3, idViewZoomLast};
+// menus and the toolbar stays disabled until its handling is there; a
+// command that gains its handler gets its id added here and its row in the
+// event table.
+constexpr int availableCommands[] = {
+    idFileOpen,     idFileSave,       idFileSaveAs,    idFileClose,         idFileExport,        idFileExit,
+    idFileStatistic, idToolsLanguageIds, idToolsOptions,
+    idEditTranslate, idToolsVerify,   idToolsTranslateDuplicates, idFileCompare, idFileImport,
+    idEditSearch,   idEditReplace,    idViewShowId,    idViewRefresh,       idViewZoomFirst,     idViewZoomFirst + 1,
+    idViewZoomFirst + 2, idViewZoomFirst + 3, idViewZoomLast,
+};
+
+using TranslationEventFunction = void (wxEvtHandler::*)(components::CTranslationListTranslationEvent&);
+using FilterTreeEventFunction = void (wxEvtHandler::*)(components::CFilterTreeCtrl::CFilterTreeCtrlEvent&);
 
 }  // namespace
 
+#define PLV_EVT_TRANSLATIONLIST(type, id, fn) \
+    wx__DECLARE_EVT1(type, id, wxEVENT_HANDLER_CAST(TranslationEventFunction, fn))
+#define PLV_EVT_FILTERTREE(type, id, fn) wx__DECLARE_EVT1(type, id, wxEVENT_HANDLER_CAST(FilterTreeEventFunction, fn))
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CParlavoFrame, CParlavoFrameBase)
+    PLV_EVT_TRANSLATIONLIST(components::EVT_TRANSLATIONLIST_SELECTION_CHANGED, idTranslationList,
+                            CParlavoFrame::onTranslationSelected)
+    PLV_EVT_FILTERTREE(components::EVT_FILTERTREE_SELECTION_CHANGED, idFilterTree, CParlavoFrame::onFilterTreeChanged)
     EVT_CLOSE(CParlavoFrame::onClose)
+    EVT_MENU(idFileClose, CParlavoFrame::onMenuFileCloseClick)
     EVT_MENU(idFileExit, CParlavoFrame::onMenuFileExitClick)
+    EVT_MENU(idFileOpen, CParlavoFrame::onMenuFileOpenClick)
+    EVT_MENU(idFileSave, CParlavoFrame::onMenuFileSaveClick)
+    EVT_MENU(idFileSaveAs, CParlavoFrame::onMenuFileSaveAsClick)
+    EVT_MENU(idFileExport, CParlavoFrame::onMenuFileExportClick)
+    EVT_MENU(idViewShowId, CParlavoFrame::onMenuViewShowIdClick)
+    EVT_MENU(idViewRefresh, CParlavoFrame::onMenuViewRefreshClick)
     EVT_MENU_RANGE(idViewZoomFirst, idViewZoomLast, CParlavoFrame::onMenuViewZoomClick)
+    EVT_MENU(idEditSearch, CParlavoFrame::onMenuEditSearchClick)
+    EVT_MENU(idEditReplace, CParlavoFrame::onMenuEditSearchClick)
+    EVT_MENU_RANGE(idRecentFileFirst, idRecentFileLast, CParlavoFrame::onMenuFileRecentFileClick)
+    PLV_EVT_TRANSLATIONLIST(components::EVT_TRANSLATIONLIST_ITEM_ACTIVATED, idTranslationList,
+                            CParlavoFrame::onTranslationActivated)
+    EVT_MENU(idEditTranslate, CParlavoFrame::onMenuEditTranslateClick)
+    EVT_MENU(idToolsVerify, CParlavoFrame::onMenuToolsVerifyClick)
+    EVT_MENU(idToolsTranslateDuplicates, CParlavoFrame::onMenuToolsTranslateDuplicatesClick)
+    EVT_MENU(idFileCompare, CParlavoFrame::onMenuFileCompareClick)
+    EVT_MENU(idFileImport, CParlavoFrame::onMenuFileImportClick)
+    EVT_MENU(idFileStatistic, CParlavoFrame::onMenuFileStatisticClick)
+    EVT_MENU(idToolsLanguageIds, CParlavoFrame::onMenuToolsLanguageIdsClick)
+    EVT_MENU(idToolsOptions, CParlavoFrame::onMenuToolsOptionsClick)
+    EVT_FIND(wxID_ANY, CParlavoFrame::onFindDialogFind)
+    EVT_FIND_NEXT(wxID_ANY, CParlavoFrame::onFindDialogFind)
+    EVT_FIND_REPLACE(wxID_ANY, CParlavoFrame::onFindDialogReplace)
+    EVT_FIND_REPLACE_ALL(wxID_ANY, CParlavoFrame::onFindDialogReplaceAll)
+    EVT_FIND_CLOSE(wxID_ANY, CParlavoFrame::onFindDialogClose)
+    EVT_TEXT(idSearchPanel, CParlavoFrame::onSearchChanged)
+    EVT_CHECKBOX(idSearchPanel, CParlavoFrame::onSearchChanged)
     EVT_UPDATE_UI(idEditTranslate, CParlavoFrame::onListHasRowsUpdateUI)
     EVT_UPDATE_UI(idEditSearch, CParlavoFrame::onProjectOpenUpdateUI)
     EVT_UPDATE_UI(idEditReplace, CParlavoFrame::onProjectOpenUpdateUI)
@@ -89,13 +133,11 @@ wxBEGIN_EVENT_TABLE(CParlavoFrame, CParlavoFrameBase)
     EVT_UPDATE_UI(idFileClose, CParlavoFrame::onProjectOpenUpdateUI)
     EVT_UPDATE_UI(idViewShowId, CParlavoFrame::onProjectOpenUpdateUI)
     EVT_UPDATE_UI(idViewRefresh, CParlavoFrame::onListHasRowsUpdateUI)
-    EVT_UPDATE_UI(idFileOpen, CParlavoFrame::onUnavailableUpdateUI)
     EVT_UPDATE_UI(idFileProductTranslations, CParlavoFrame::onUnavailableUpdateUI)
     EVT_UPDATE_UI(idToolsLanguageIds, CParlavoFrame::onUnavailableUpdateUI)
     EVT_UPDATE_UI(idToolsOptions, CParlavoFrame::onUnavailableUpdateUI)
     EVT_UPDATE_UI(idSettingsLanguage, CParlavoFrame::onUnavailableUpdateUI)
     EVT_UPDATE_UI(idHelpAbout, CParlavoFrame::onUnavailableUpdateUI)
-    EVT_UPDATE_UI_RANGE(idRecentFileFirst, idRecentFileLast, CParlavoFrame::onUnavailableUpdateUI)
     EVT_UPDATE_UI(wxID_ANY, CParlavoFrame::onOtherUpdateUI)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -127,22 +169,44 @@ CParlavoFrame::CParlavoFrame(wxWindow* parent)
     titleWindow->setMiddleBitmap(skinBitmap("title_tile.png"), false);
     titleSizer->Add(titleWindow, 1, wxEXPAND);
 
-    leftPane->SetMinSize(wxSize(200, 50));
+    auto& configuration = vexa::get<core::CConfigManager>();
+    translationList = new components::CTranslationList(rightPane, idTranslationList, wxDefaultPosition,
+                                                       wxDefaultSize, 0, "TranslationList");
+    translationList->setWordWrap(false);
+    translationList->setMultiLine(true);
+    translationList->setShowDiff(configuration->readBool("show_diff", true));
+    rightPane->GetSizer()->Add(translationList, 1, wxEXPAND);
 
-    splitter->SetSashPosition(
-        vexa::get<core::CConfigManager>()->readInt("/windows/mainwindow.splitter.pos", 200), true);
+    filterTree = new components::CFilterTreeCtrl(leftPane, idFilterTree, wxDefaultPosition, wxDefaultSize,
+                                                 wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT, wxDefaultValidator,
+                                                 "FilterTreeCtrl");
+    leftPane->SetMinSize(wxSize(200, 50));
+    leftPane->GetSizer()->Add(filterTree, 1, wxEXPAND);
+
+    splitter->SetSashPosition(configuration->readInt("/windows/mainwindow.splitter.pos", 200), true);
+
+    searchPanel = new components::CPanelTextSearch(this, "main", idSearchPanel, wxDefaultPosition, wxDefaultSize,
+                                                   wxTAB_TRAVERSAL);
+    GetSizer()->Insert(2, searchPanel, 0, wxEXPAND);
+    searchPanel->Hide();
 
     Layout();
 }
 
 CParlavoFrame::~CParlavoFrame() {
     zoomItems.clear();
+    // The modeless dialog points at the find data, which goes before the
+    // frame's children do.
+    delete findDialog;
 }
 
 void CParlavoFrame::init() {
     createMenuBar();
     updateShowIdMenuItem();
     updateTitle();
+    applyShowId();
+    searchPanel->close();
+    translationList->SetFocus();
     Layout();
 }
 
@@ -309,8 +373,7 @@ void CParlavoFrame::updateTitle() {
         author = vexa::toWxString(project->getAuthor());
         comment = vexa::toWxString(project->getComment());
         mail = vexa::toWxString(project->getMail());
-        if (vexa::P<core::IFileFormat> format = core::getFileFormatFactory()->getFormatByGuid(project->getFormatGuid()))
-            flags = format->getFlags();
+        if (vexa::P<core::IFileFormat> format = formatOf(project.get())) flags = format->getFlags();
         language = project->getTargetLanguage();
     }
     if (author.empty()) author = text("plv.CParlavoFrame.information.author.no_information", "<no information>");
@@ -343,21 +406,55 @@ void CParlavoFrame::updateTitle() {
     SetTitle(title);
 }
 
+void CParlavoFrame::updateStatusBar() {
+    wxString entries = text("plv.CParlavoFrame.statusbar.entries", "Entries: %ENTRIES%");
+    entries.Replace("%ENTRIES%", wxString::Format("%d", translationList->getItemCount()));
+    SetStatusText(entries, 0);
+    if (vexa::get<CAppInfo>()->getCurrentProject()) {
+        wxString untranslated = text("plv.CParlavoFrame.statusbar.untranslated", "Untranslated: %UNTRANSLATED%");
+        untranslated.Replace("%UNTRANSLATED%", wxString::Format("%d", translationList->countUntranslated()));
+        SetStatusText(untranslated, 1);
+    }
+    wxString id = text("plv.CParlavoFrame.statusbar.id", "ID: %ID%");
+    vexa::P<core::ITranslation> selected = translationList->getSelectedTranslation();
+    id.Replace("%ID%", selected ? core::toWx(selected->getId()) : wxString());
+    SetStatusText(id, 2);
+}
+
+void CParlavoFrame::rebuildFilterTree() {
+    filterTree->clear();
+    vexa::P<core::IProject> project = vexa::get<CAppInfo>()->getCurrentProject();
+    if (!project) return;
+    for (const auto& filter : project->getFilters()) filterTree->appendFilterItem(filterTree->getRootItem(), filter);
+    filterTree->expandTopLevel();
+    filterTree->selectFilter(filter::CTranslationFilterAll::kind.get());
+}
+
+void CParlavoFrame::applyShowId() {
+    translationList->setShowId(vexa::get<core::CConfigManager>()->readBool("/view/ShowId", true));
+    translationList->applyFilters();
+}
+
 void CParlavoFrame::onProjectOpenUpdateUI(wxUpdateUIEvent& event) {
     event.Enable(vexa::get<CAppInfo>()->getCurrentProject() && isCommandAvailable(event.GetId()));
 }
 
 void CParlavoFrame::onListHasRowsUpdateUI(wxUpdateUIEvent& event) {
-    // The entries' list is not part of this window yet.
-    event.Enable(false);
+    event.Enable(translationList->getItemCount() > 0 && isCommandAvailable(event.GetId()));
 }
 
 void CParlavoFrame::onSaveUpdateUI(wxUpdateUIEvent& event) {
-    event.Enable(false);
+    bool enable = false;
+    if (vexa::P<core::IProject> project = vexa::get<CAppInfo>()->getCurrentProject(); project && project->isModified()) {
+        vexa::P<core::IFileFormat> format = formatOf(project.get());
+        enable = format && (format->getFlags() & (core::FF_SAVE | core::FF_EXPORT)) != 0;
+    }
+    event.Enable(enable);
 }
 
 void CParlavoFrame::onSaveAsUpdateUI(wxUpdateUIEvent& event) {
-    event.Enable(false);
+    auto& appInfo = vexa::get<CAppInfo>();
+    event.Enable(appInfo->getProductFileFlag() == 0 && appInfo->getCurrentProject());
 }
 
 void CParlavoFrame::onUnavailableUpdateUI(wxUpdateUIEvent& event) {
@@ -369,22 +466,59 @@ void CParlavoFrame::onSplitterSashPosChanged(wxSplitterEvent& event) {
     event.Skip();
 }
 
+void CParlavoFrame::onMenuViewShowIdClick(wxCommandEvent&) {
+    vexa::get<core::CConfigManager>()->writeBool("/view/ShowId", showIdItem->IsChecked());
+    translationList->setAllItemsNeedLayout(true);
+    updateShowIdMenuItem();
+    applyShowId();
+}
+
+void CParlavoFrame::onMenuViewRefreshClick(wxCommandEvent&) {
+    translationList->applyFilters();
+    updateStatusBar();
+}
+
 void CParlavoFrame::onMenuViewZoomClick(wxCommandEvent& event) {
     const int index = event.GetId() - idViewZoomFirst;
+    const int percent = 100 + 25 * index;
+    translationList->setZoom(percent / 100.0);
+    translationList->setAllItemsNeedLayout(true);
+    translationList->applyFilters();
     for (size_t i = 0; i < zoomItems.size(); ++i) zoomItems[i]->Check(static_cast<int>(i) == index);
-    vexa::get<core::CConfigManager>()->writeInt("/view/Percent", 100 + 25 * index);
+    vexa::get<core::CConfigManager>()->writeInt("/view/Percent", percent);
 }
 
-void CParlavoFrame::onMenuFileExitClick(wxCommandEvent&) {
-    // Exit takes the same road as the window's close box.
-    Close();
+namespace frame {
+
+wxString text(const char* key, const char* english) {
+    // Copied: a framework string made from a C text only refers to it, and
+    // keys are often built in temporaries.
+    return vexa::localizeWx(vexa::String::fromUTF8(key), vexa::String::fromUTF8(english));
 }
 
-void CParlavoFrame::onClose(wxCloseEvent& event) {
-    vexa::get<CAppInfo>()->clearCurrentProject();
-    vexa::get<core::CConfigManager>()->storeWindow("windows/mainwindow", this);
-    vexa::get<core::CRecentFiles>()->save();
-    Destroy();
+const wxBitmap* skinBitmap(const char* name) {
+    if (!name) return nullptr;
+    const wxBitmap* bitmap = vexa::get<wxutil::CSkinManager>()->getBitmap(name);
+    return bitmap && bitmap->IsOk() ? bitmap : nullptr;
 }
+
+vexa::P<core::IFileFormat> formatOf(core::IProject* project) {
+    if (!project) return {};
+    try {
+        return core::getFileFormatFactory()->getFormatByGuid(project->getFormatGuid());
+    } catch (const vexa::CException&) {
+        return {};
+    }
+}
+
+void logInfo(const wxString& line) {
+    vexa::get<vexa::ILogManager>()->info(vexa::String("plv"), vexa::fromWxString(line));
+}
+
+void logError(const wxString& line) {
+    vexa::get<vexa::ILogManager>()->error(vexa::String("plv"), vexa::fromWxString(line));
+}
+
+}  // namespace frame
 
 }  // namespace plv

@@ -13,8 +13,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "formats/orvlang/OrvLangFormat.h"
+#include "formats/resource/Locale.h"
+#include "formats/resource/ResourceCollection.h"
+#include "formats/resource/ResourceFactory.h"
+#include "formats/resource/ResourceMap.h"
 #include "framework/core/GlobalObjFactory.h"
+#include "framework/services/URI.h"
+#include "framework/win32/Pathes.h"
 #include "platform/winapi/WinApi.h"
 
 namespace plv::test {
@@ -38,6 +46,42 @@ inline std::filesystem::path useTemporaryHome() {
         return folder;
     }();
     return home;
+}
+
+// One entry of a language file written by a test.
+struct Entry {
+    std::string id;
+    std::string source;
+    // Empty: the entry is left untranslated.
+    std::string translation;
+};
+
+// An OrvLang language file with English source texts and the target
+// language's translations.
+inline void writeOrvLang(const std::filesystem::path& file, const char* targetTag, const std::vector<Entry>& entries) {
+    using namespace parlavo;
+    vexa::P<format::IFormat> document = format::orvlang::newOrvLangFormat();
+    vexa::P<resource::CResourceCollection> resources = document->getResources();
+    resources->setTargetLocale(resource::CLocale::fromString(vexa::String(targetTag)).get());
+    // A file in the source language itself holds its texts once: its
+    // translations are its source texts.
+    const bool sourceFile = std::string(targetTag) == "en-US";
+    auto source = vexa::makeObject<resource::CResourceMap>(resources->getSourceLocale().get());
+    auto target = vexa::makeObject<resource::CResourceMap>(resources->getTargetLocale().get());
+    resources->addMap(source.get());
+    if (!sourceFile) resources->addMap(target.get());
+    vexa::P<resource::CResourceFactory>& factory = vexa::get<resource::CResourceFactory>();
+    for (const Entry& entry : entries) {
+        const vexa::String id = vexa::String::fromUTF8(entry.id);
+        const std::string& text = sourceFile ? entry.translation : entry.source;
+        source->add(factory->createStringResource(id, vexa::String::fromUTF8(text), vexa::String()).get());
+        if (!sourceFile && !entry.translation.empty())
+            target->add(
+                factory->createStringResource(id, vexa::String::fromUTF8(entry.translation), vexa::String()).get());
+    }
+    vexa::P<vexa::IURI> uri;
+    vexa::pathToUri(uri, vexa::String::fromUTF8(file.string()));
+    document->save(uri.get());
 }
 
 // One toolkit application per suite, named as the program names itself;

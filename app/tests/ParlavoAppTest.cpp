@@ -12,6 +12,8 @@
 #include "app/ParlavoApp.h"
 #include "app/ParlavoFrame.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/tests/FrameTestSupport.h"
+#include "core/TranslationFilters.h"
 #include "core/ConfigManager.h"
 #include "framework/win32/Pathes.h"
 
@@ -59,6 +61,53 @@ TEST_F(ParlavoAppTest, errorEscapingTheLoopIsLoggedAndEndsTheRun) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("[ERROR] plv: broken on purpose"), std::string::npos);
     if (wxWindow* frame = app().getMainFrame(); frame && wxTopLevelWindows.Find(frame)) frame->Destroy();
+    app().OnExit();
+}
+
+TEST_F(ParlavoAppTest, commandLineFileIsFilteredReplacedInAndSaved) {
+    vexa::get<plv::core::CConfigManager>()->writeBool("windows/showsplash", false);
+    const std::filesystem::path folder = plv::test::useTemporaryHome() / "end-to-end";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "app_de-DE.orvlang";
+    plv::test::writeOrvLang(file, "de-DE", plv::test::sampleEntries());
+
+    std::string program = "parlavo", option = "-OPEN", path = file.string();
+    char* arguments[] = {program.data(), option.data(), path.data(), nullptr};
+    app().argc = 3;
+    app().argv.Init(3, arguments);
+    ASSERT_TRUE(app().OnInit());
+    plv::CParlavoFrame* frame = app().getMainFrame();
+    app().CallAfter([frame, &file] {
+        using namespace plv::test;
+        EXPECT_EQ(frame->GetTitle(), "Orvantis Parlavo [" + wxString::FromUTF8(file.string()) + "]");
+        plv::components::CFilterTreeCtrl* tree = frame->getFilterTree();
+        tree->selectFilter(plv::filter::CTranslationFilterUntranslated::kind.get());
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Entries: 2");
+        wxString message;
+        command(frame, plv::idEditReplace);
+        wxTEST_DIALOG(find(frame, wxEVT_FIND_REPLACE_ALL, "Datei", "Akte"), AnswerMessage(wxID_OK, &message));
+        EXPECT_EQ(message, "0 entries have been replaced.");
+
+        tree->selectFilter(plv::filter::CTranslationFilterAll::kind.get());
+        wxTEST_DIALOG(find(frame, wxEVT_FIND_REPLACE_ALL, "Datei (\\w+)", "$1 die Datei"),
+                      AnswerMessage(wxID_OK, &message));
+        EXPECT_EQ(message, "2 entries have been replaced.");
+        command(frame, plv::idFileSave);
+        EXPECT_EQ(frame->GetTitle(), "Orvantis Parlavo [" + wxString::FromUTF8(file.string()) + "]");
+        // Saved, so Exit asks nothing.
+        command(frame, plv::idFileExit);
+    });
+    EXPECT_EQ(app().OnRun(), 0);
+    app().argc = 1;
+
+    const std::map<std::string, std::string> expected = {
+        {"file.open", "Open file => öffnen die Datei"},
+        {"file.save", "Save file => speichern die Datei"},
+        {"file.close", "Close file => "},
+        {"edit.copy", "Copy => Kopieren"},
+        {"file.new", "New file => "},
+    };
+    EXPECT_EQ(plv::test::entriesOnDisk(file), expected);
     app().OnExit();
 }
 
