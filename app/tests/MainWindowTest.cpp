@@ -152,12 +152,12 @@ TEST_F(MainWindowTest, defaultTextsComeFromTheSiblingInTheDefaultSourceLanguage)
 TEST_F(MainWindowTest, commandsFollowTheOpenProjectAndTheShownRows) {
     makeFrame();
     // Commands whose dialogs are not part of this window stay disabled.
-    const int later[] = {plv::idFileProductTranslations, plv::idFileImport,     plv::idFileStatistic,
-                         plv::idFileProperties,          plv::idFileCompare,    plv::idEditTranslate,
-                         plv::idToolsTranslateDuplicates, plv::idToolsVerify,   plv::idToolsLanguageIds,
-                         plv::idToolsOptions,            plv::idSettingsLanguage, plv::idHelpAbout};
-    const int needProject[] = {plv::idFileSaveAs, plv::idFileClose,   plv::idFileExport,  plv::idEditSearch,
-                               plv::idEditReplace, plv::idViewShowId, plv::idViewRefresh};
+    const int later[] = {plv::idFileProductTranslations, plv::idFileStatistic, plv::idFileProperties,
+                         plv::idToolsLanguageIds, plv::idToolsOptions, plv::idSettingsLanguage, plv::idHelpAbout};
+    const int needProject[] = {plv::idFileSaveAs,   plv::idFileClose,   plv::idFileExport,  plv::idEditSearch,
+                               plv::idEditReplace,  plv::idViewShowId,  plv::idViewRefresh, plv::idFileImport,
+                               plv::idFileCompare,  plv::idEditTranslate, plv::idToolsTranslateDuplicates,
+                               plv::idToolsVerify};
     for (int id : needProject) EXPECT_FALSE(enabled(frame, id)) << id;
     for (int id : {plv::idFileOpen, plv::idFileExit, plv::idViewZoomFirst}) EXPECT_TRUE(enabled(frame, id)) << id;
     EXPECT_FALSE(enabled(frame, plv::idFileSave));
