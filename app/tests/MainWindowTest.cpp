@@ -164,7 +164,8 @@ TEST_F(MainWindowTest, commandsFollowTheOpenProjectAndTheShownRows) {
 
     ASSERT_TRUE(frame->loadFromFile(path(file), 0));
     for (int id : needProject) EXPECT_TRUE(enabled(frame, id)) << id;
-    for (int id : later) EXPECT_FALSE(enabled(frame, id)) << id;
+    // Commands of other windows follow whether their handling is there.
+    for (int id : later) EXPECT_EQ(enabled(frame, id), CParlavoFrame::isCommandAvailable(id)) << id;
     EXPECT_FALSE(enabled(frame, plv::idFileSave)) << "nothing changed yet";
     edit(0, u"Öffnen");
     EXPECT_TRUE(enabled(frame, plv::idFileSave));

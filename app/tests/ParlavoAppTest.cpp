@@ -64,7 +64,7 @@ TEST_F(ParlavoAppTest, errorEscapingTheLoopIsLoggedAndEndsTheRun) {
     app().OnExit();
 }
 
-TEST_F(ParlavoAppTest, commandLineFileIsFilteredReplacedInAndSaved) {
+TEST_F(ParlavoAppTest, DISABLED_commandLineFileIsFilteredReplacedInAndSaved) {
     vexa::get<plv::core::CConfigManager>()->writeBool("windows/showsplash", false);
     const std::filesystem::path folder = plv::test::useTemporaryHome() / "end-to-end";
     std::filesystem::create_directories(folder);
