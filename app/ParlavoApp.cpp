@@ -10,6 +10,7 @@
 #include "app/AppInfo.h"
 #include "app/ParlavoFrame.h"
 #include "core/ConfigManager.h"
+#include "core/net/CURLBase.h"
 #include "formats/registry/FormatRegistration.h"
 #include "framework/services/Log.h"
 #include "ui/common/SplashFrame.h"
@@ -33,6 +34,8 @@ bool MyWxApp::OnInit() {
     SetVendorName(vendorName);
     SetAppName(applicationName);
     plv::formats::registerFormats();
+    // Once, here on the GUI thread, before any worker makes a transfer.
+    curlpp::globalInit();
     vexa::P<CAppInfo> appInfo = vexa::get<CAppInfo>();
     // The UI kit may have registered them already while the folders were set up.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();

@@ -4,7 +4,12 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/DialogLanguageIds.h"
 #include "app/DialogOptions.h"
@@ -36,12 +41,34 @@ W* named(wxWindow* root, const wxString& label) {
 
 class ToolDialogsTest : public plv::test::ShellTest<> {
 protected:
+    // Each test starts from an empty configuration: what tests before it
+    // saved stays in their own folder.
     void SetUp() override {
         ShellTest::SetUp();
         if (IsSkipped()) return;
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
+        if (previous) previousConfigHome = previous;
+        configHome = std::filesystem::temp_directory_path() /
+                     ("plv-tools-config-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(configHome);
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         registryResetForTesting();
     }
-    void TearDown() override { wxTheApp->ProcessIdle(); }
+    void TearDown() override {
+        wxTheApp->ProcessIdle();
+        if (configHome.empty()) return;
+        if (previousConfigHome)
+            setenv("XDG_CONFIG_HOME", previousConfigHome->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        registryResetForTesting();
+        std::error_code ignored;
+        std::filesystem::remove_all(configHome, ignored);
+    }
+
+    std::filesystem::path configHome;
+    std::optional<std::string> previousConfigHome;
+    static inline int counter = 0;
 };
 
 // The fields of the language-id converter, read in one go.
