@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Corpus.h"
 #include "framework/core/String.h"
 #include "framework/services/StreamManager.h"
@@ -30,6 +31,11 @@ using namespace vexa;
 using plv::bench::corpus;
 
 namespace {
+
+using plv::bench::bestOf;
+using plv::bench::Run;
+using plv::bench::runChild;
+using plv::bench::self;
 
 const char16_t* const searchedWord = u"datei";
 
@@ -75,67 +81,6 @@ long peakKilobytesNow() {
     return 0;
 }
 
-// A child's processor time (its own and its children's) and peak resident
-// memory. The load of a busy machine moves wall time far more than processor
-// time, so processor time is what the ratios compare.
-struct Run {
-    double seconds = 0;
-    long kilobytes = 0;
-    std::string output;
-};
-
-double processorSeconds(const rusage& usage) {
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-// Peers run under /usr/bin/time, whose own small size is all that a fork adds
-// to their peak; a fork of this process would add all of its memory.
-Run runChild(std::vector<std::string> arguments, bool measured) {
-    std::string memoryFile = corpus().folder + "/peak.txt";
-    if (measured) arguments.insert(arguments.begin(), {"/usr/bin/time", "-f", "%M", "-o", memoryFile});
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {};
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], 1);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    Run run;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, size_t(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    run.seconds = processorSeconds(usage);
-    if (measured) {
-        std::ifstream peak(memoryFile);
-        peak >> run.kilobytes;
-    }
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1))
-        std::fprintf(stderr, "child %s failed (%d)\n", arguments[0].c_str(), status);
-    return run;
-}
-
-// The best of several runs: the least disturbed by the rest of the machine.
-Run bestOf(const std::vector<std::string>& arguments, int times = 5) {
-    Run best;
-    for (int i = 0; i < times; ++i) {
-        Run run = runChild(arguments, true);
-        if (i == 0 || run.seconds < best.seconds) best.seconds = run.seconds, best.output = run.output;
-        best.kilobytes = i == 0 ? run.kilobytes : std::min(best.kilobytes, run.kilobytes);
-    }
-    return best;
-}
-
 template <class Work>
 double bestProcessorSeconds(Work work, int times = 5) {
     double best = 1e9;
@@ -147,12 +92,6 @@ double bestProcessorSeconds(Work work, int times = 5) {
         best = std::min(best, double(stop.tv_sec - start.tv_sec) + double(stop.tv_nsec - start.tv_nsec) * 1e-9);
     }
     return best;
-}
-
-std::string self() {
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return std::string(path, n > 0 ? size_t(n) : 0);
 }
 
 // Our peak memory for a task, from the task itself: at its start and its end.

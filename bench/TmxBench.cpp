@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Corpus.h"
 #include "formats/tmx/TmxProject.h"
 #include "formats/tmx/TmxSettings.h"
@@ -22,7 +23,10 @@
 
 namespace {
 
+using plv::bench::bestOf;
 using plv::bench::corpus;
+using plv::bench::Run;
+using plv::bench::self;
 
 // The catalogues' units are English with their translation.
 class CCatalogueLanguages : public vexa::CObject, public virtual plv::formats::tmx::ITmxSettings {
@@ -54,64 +58,10 @@ long statusKilobytes(const char* field) {
     return 0;
 }
 
-struct Run {
-    double seconds = 0;
-    long kilobytes = 0;
-    std::string output;
-};
-
-// A child's processor time and, through /usr/bin/time, its peak memory.
-Run runChild(std::vector<std::string> arguments, const std::string& environment) {
-    std::string memoryFile = corpus().folder + "/tmx-peak.txt";
-    arguments.insert(arguments.begin(), {"/usr/bin/time", "-f", "%M", "-o", memoryFile});
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {};
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], 1);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        if (!environment.empty()) ::setenv("PLV_TMX_TASK", environment.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    Run run;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, size_t(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    run.seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    std::ifstream(memoryFile) >> run.kilobytes;
-    return run;
-}
-
-Run bestOf(const std::vector<std::string>& arguments, const std::string& environment, int times) {
-    Run best;
-    for (int i = 0; i < times; ++i) {
-        Run run = runChild(arguments, environment);
-        if (i == 0 || run.seconds < best.seconds) best.seconds = run.seconds, best.output = run.output;
-        best.kilobytes = i == 0 ? run.kilobytes : std::min(best.kilobytes, run.kilobytes);
-    }
-    return best;
-}
-
-std::string self() {
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return std::string(path, n > 0 ? size_t(n) : 0);
-}
-
 // In the child started by the comparison: one open and save, the processor
 // time it took and the memory before it, then the process ends.
 void tmxChildTask(benchmark::State& state) {
-    const char* task = std::getenv("PLV_TMX_TASK");
+    const char* task = std::getenv("PLV_BENCH_TASK");
     if (!task) {
         for (auto _ : state) {
         }
@@ -143,8 +93,8 @@ void tmxAgainstXmllint(benchmark::State& state) {
     for (auto _ : state) {
     }
     std::ifstream tmx(c.tmxPath, std::ios::binary | std::ios::ate);
-    Run peer = bestOf({"xmllint", "--noout", c.tmxPath}, "", 5);
-    Run ours = bestOf({self(), "--benchmark_filter=^tmxChildTask"}, c.tmxPath + "\n" + c.folder + "/child.tmx", 3);
+    Run peer = bestOf({"xmllint", "--noout", c.tmxPath}, 5);
+    Run ours = bestOf({self(), "--benchmark_filter=^tmxChildTask"}, 3, c.tmxPath + "\n" + c.folder + "/child.tmx");
     long before = 0, after = 0;
     double work = 0;
     size_t marker = ours.output.find("tmx-task ");
