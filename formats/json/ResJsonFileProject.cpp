@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "formats/core/LanguageFileHelpers.h"
 #include "formats/core/ProjectExceptions.h"
@@ -85,24 +86,45 @@ std::u16string jsonString(const std::u16string& value) {
     return out;
 }
 
-}  // namespace
-
-vexa::P<vexa::CVariantMap> parseResJson(const std::string& bytes) {
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    int32_t encoding = vexa::textEncodingUTF8OrCodePage;
-    if (vexa::detectBOMType(data, bytes.size()) == vexa::bomNone && bytes.find('\0') != std::string::npos)
-        encoding = vexa::textEncodingUTF16;
-    vexa::CJsonParser parser;
-    vexa::P<vexa::IVariant> document = parser.parseText(vexa::decodeText(data, bytes.size(), encoding));
+vexa::P<vexa::CVariantMap> mapOf(const vexa::P<vexa::IVariant>& document) {
     if (!document) return vexa::makeObject<vexa::CVariantMap>();
     auto* map = dynamic_cast<vexa::CVariantMap*>(document.get());
     if (!map) throw vexa::CCastError(document.get(), typeid(vexa::CVariantMap));
     return map;
 }
 
+// UTF-16 without its mark: JSON text starts with ASCII, whose high bytes are NUL.
+int32_t encodingOf(const uint8_t* data, size_t size) {
+    bool nul = std::find(data, data + size, uint8_t(0)) != data + size;
+    return vexa::detectBOMType(data, size) == vexa::bomNone && nul ? vexa::textEncodingUTF16
+                                                                    : vexa::textEncodingUTF8OrCodePage;
+}
+
+}  // namespace
+
+vexa::P<vexa::CVariantMap> parseResJson(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    vexa::CJsonParser parser;
+    return mapOf(parser.parseText(vexa::decodeText(data, bytes.size(), encodingOf(data, bytes.size()))));
+}
+
+// Parsed from the stream, so that a large file is never held whole; its kind
+// is told by the first block.
 vexa::P<vexa::CVariantMap> readResJsonFile(vexa::IURI* uri) {
     vexa::P<vexa::IInStream> in = vexa::openInStream(uri, 1);
-    return parseResJson(vexa::readAllBytes(in.get()));
+    vexa::P<vexa::ISeekableInStream> seekable(vexa::interfaceCast<vexa::ISeekableInStream>(in.get()));
+    int64_t size = in->size();
+    if (!seekable || (size >= 0 && size > vexa::maxTextFileBytes)) return parseResJson(vexa::readAllBytes(in.get()));
+    std::vector<uint8_t> head(64 * 1024);
+    int32_t headSize = 0;
+    while (size_t(headSize) < head.size() && !in->isEnd()) {
+        int32_t n = in->read(head.data() + headSize, int32_t(head.size()) - headSize);
+        if (n <= 0) break;
+        headSize += n;
+    }
+    seekable->seek(0);
+    vexa::CJsonParser parser;
+    return mapOf(parser.parseBytes(in.get(), encodingOf(head.data(), size_t(headSize))));
 }
 
 CResJsonFileProject::CResJsonFileProject() : read(vexa::makeObject<vexa::CVariantMap>()) {}

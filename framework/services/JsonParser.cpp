@@ -8,6 +8,8 @@
 #include "framework/core/Number.h"
 #include "framework/core/StringFormat.h"
 #include "framework/core/URIErrors.h"
+#include "framework/services/MemoryStream.h"
+#include "framework/services/StreamManager.h"
 #include "framework/services/TextFile.h"
 
 namespace vexa {
@@ -44,8 +46,85 @@ P<IVariant> CJsonParser::parseText(const String& text) {
 P<IVariant> CJsonParser::parseFile(IURI* uri) {
     // JSON files are UTF-8, and this program's own are written without a
     // byte-order mark; only bytes that cannot be UTF-8 are older code-page text.
-    P<CTextFileReader> reader = makeObject<CTextFileReader>(uri, textEncodingUTF8OrCodePage);
-    return parseText(reader->getText());
+    P<IInStream> stream = openInStream(uri, streamShareReadWrite);
+    return parseBytes(stream.get(), textEncodingUTF8OrCodePage);
+}
+
+// The text is never held whole, neither as bytes nor decoded: a file of
+// nothing but "[" ends at the nesting limit after a block has been read. Text
+// that may be UTF-8 or the code page is read as UTF-8 until a byte says
+// otherwise, then once more from the start as the code page.
+P<IVariant> CJsonParser::parseBytes(IInStream* stream, int32_t encoding) {
+    if (!stream) throw CInvalidArgError(String("stream"), String("CJsonParser::parseBytes"));
+    int64_t size = stream->size();
+    if (size >= 0 && size - stream->position() > maxTextFileBytes) throwTextTooLarge();
+    P<IInStream> source(stream);
+    P<ISeekableInStream> seekable(interfaceCast<ISeekableInStream>(stream));
+    if (!seekable) {
+        std::string bytes = readAllBytes(stream);
+        P<CMemoryIOStream> memory =
+            makeObject<CMemoryIOStream>(createMemoryBlock(int32_t(bytes.size()), bytes.data()).get(), nullptr);
+        source = memory;
+        seekable = memory;
+    }
+    int64_t start = source->position();
+    uint8_t head[4] = {0, 0, 0, 0};
+    int32_t headSize = 0;
+    while (headSize < 4 && !source->isEnd()) {
+        int32_t n = readForCopy(*source, head + headSize, 4 - headSize, nullptr);
+        if (n <= 0) break;
+        headSize += n;
+    }
+    EBOMType bom = detectBOMType(head, size_t(headSize));
+    seekable->seek(start + getBOMLength(bom));
+
+    ETextForm form = ETextForm::codePage;
+    switch (bom) {
+        case bomNone:
+            form = encoding == textEncodingUTF8OrCodePage ? ETextForm::utf8Only
+                   : encoding == textEncodingUTF8         ? ETextForm::utf8
+                   : encoding == textEncodingUTF16        ? ETextForm::utf16LittleEndian
+                   : encoding == textEncodingLatin1       ? ETextForm::latin1
+                   : encoding == textEncodingUTF32        ? ETextForm::units
+                                                          : ETextForm::codePage;
+            break;
+        case bomUTF8:
+            form = ETextForm::utf8;
+            break;
+        case bomUTF16LittleEndian:
+            form = ETextForm::utf16LittleEndian;
+            break;
+        case bomUTF16BigEndian:
+            form = ETextForm::utf16BigEndian;
+            break;
+        default:
+            // UTF-32 and the rare marks: decoded whole, as the text reader does.
+            form = ETextForm::units;
+            break;
+    }
+    if (form == ETextForm::units) {
+        seekable->seek(start);
+        std::string bytes = readAllBytes(source.get());
+        return parseText(decodeText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), encoding));
+    }
+    if (form == ETextForm::utf8Only) {
+        try {
+            setInput(source.get(), form);
+            if (!hasMore()) {
+                checkRestOfInput();
+                return nullptr;
+            }
+            P<IVariant> document = parseDocument();
+            checkRestOfInput();
+            return document;
+        } catch (const CNotUTF8&) {
+            seekable->seek(start);
+            form = ETextForm::codePage;
+        }
+    }
+    setInput(source.get(), form);
+    if (!hasMore()) return nullptr;
+    return parseDocument();
 }
 
 P<IVariant> CJsonParser::parseDocument() {

@@ -34,8 +34,14 @@ public:
     // Null for the empty text.
     P<IVariant> parseText(const String& text);
     // The file's text: by its byte-order mark, else UTF-8, or the code page
-    // for bytes that are not UTF-8.
+    // for bytes that are not UTF-8. A file larger than a text may be is
+    // refused by its size before it is read.
     P<IVariant> parseFile(IURI* uri);
+    // The text the stream's bytes hold from where it stands, decoded as it is
+    // parsed: by its byte-order mark, else in `encoding` (ETextEncoding). The
+    // text ends at its first NUL; null for the empty text. A stream larger
+    // than a text may be is refused by its size before it is read.
+    P<IVariant> parseBytes(IInStream* stream, int32_t encoding);
     // The name the value stores know it by.
     P<IVariant> parseURI(IURI* uri) { return parseFile(uri); }
 

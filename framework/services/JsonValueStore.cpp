@@ -78,9 +78,9 @@ void CJsonValueStore::prepare() {
 
 void CJsonValueStore::load(IInStream* in) {
     if (!in) throw CInvalidArgError(String("in"), String("CJsonValueStore::load"));
-    checkSize(in->size() - in->position(), in->uri().get());
-    CTextFileReader reader(in, textEncodingUTF8OrCodePage);
-    P<CVariantMap> loaded = objectOrEmpty(CJsonParser().parseText(reader.getText()));
+    int64_t size = in->size();
+    if (size >= 0) checkSize(size - in->position(), in->uri().get());
+    P<CVariantMap> loaded = objectOrEmpty(CJsonParser().parseBytes(in, textEncodingUTF8OrCodePage));
     uri.reset();
     map = loaded;
 }

@@ -24,12 +24,14 @@ String unitText(char16_t c) {
 CParserBase::CParserBase() = default;
 CParserBase::~CParserBase() = default;
 
-void CParserBase::setInput(IInStream* stream) {
+void CParserBase::setInput(IInStream* stream, ETextForm textForm) {
     input = stream;
+    form = textForm;
+    textEnded = streamEnded = !stream;
+    carry.clear();
     units.clear();
     next = 0;
     bufferStart = 0;
-    pendingByte = -1;
 }
 
 void CParserBase::setInputText(const String& text) {
@@ -40,25 +42,164 @@ void CParserBase::setInputText(const String& text) {
 
 bool CParserBase::ensure(size_t n) {
     while (units.size() - next < n) {
-        if (!input || input->isEnd()) return false;
+        if (textEnded) return false;
         if (next > 0) {
             bufferStart += int64_t(next) * 2;
             units.erase(0, next);
             next = 0;
         }
-        block.resize(blockBytes);
-        int32_t count = readForCopy(*input, block.data(), blockBytes, nullptr);
-        if (count == 0) return units.size() - next >= n;
-        int32_t i = 0;
-        if (pendingByte >= 0) {
-            units.push_back(char16_t(pendingByte | block[0] << 8));
-            pendingByte = -1;
-            i = 1;
-        }
-        for (; i + 1 < count; i += 2) units.push_back(char16_t(block[i] | block[i + 1] << 8));
-        if (i < count) pendingByte = block[i];
+        if (!readBlock()) endOfBytes();
     }
     return true;
+}
+
+// The bytes of a character split by the block's end are put before the new
+// block, so that every decoder sees whole characters but at the stream's end.
+bool CParserBase::readBlock() {
+    if (streamEnded) return false;
+    size_t kept = carry.size();
+    block.resize(kept + blockBytes);
+    std::copy(carry.begin(), carry.end(), block.begin());
+    carry.clear();
+    int32_t count = input->isEnd() ? 0 : readForCopy(*input, block.data() + kept, blockBytes, nullptr);
+    if (count == 0) {
+        carry.assign(block.begin(), block.begin() + std::ptrdiff_t(kept));
+        streamEnded = true;
+        return false;
+    }
+    size_t textStart = units.size();
+    decodeBlock(block.data(), kept + size_t(count));
+    if (form != ETextForm::units) {
+        size_t nul = units.find(u'\0', textStart);
+        if (nul != std::u16string::npos) {
+            units.resize(nul);
+            textEnded = true;
+        }
+    }
+    return true;
+}
+
+void CParserBase::endOfBytes() {
+    if (form == ETextForm::utf8Only && !carry.empty()) notUTF8();
+    // A unit's lone byte in the stream of units is no character and goes; in
+    // a text it shows where something was.
+    if (form != ETextForm::units && !carry.empty() && !textEnded) units.push_back(u'\uFFFD');
+    carry.clear();
+    textEnded = streamEnded = true;
+}
+
+void CParserBase::checkRestOfInput() {
+    if (form != ETextForm::utf8Only) return;
+    // The units after the text are of no use; only their bytes are checked.
+    std::u16string kept;
+    kept.swap(units);
+    size_t keptNext = next;
+    while (readBlock()) units.clear();
+    endOfBytes();
+    units.swap(kept);
+    next = keptNext;
+}
+
+void CParserBase::notUTF8() {
+    throw CNotUTF8();
+}
+
+void CParserBase::decodeBlock(const uint8_t* data, size_t size) {
+    switch (form) {
+        case ETextForm::units: {
+            size_t even = size & ~size_t(1);
+            for (size_t i = 0; i < even; i += 2) units.push_back(char16_t(data[i] | data[i + 1] << 8));
+            carry.assign(data + even, data + size);
+            return;
+        }
+        case ETextForm::utf16LittleEndian:
+        case ETextForm::utf16BigEndian:
+            decodeUTF16(data, size);
+            return;
+        case ETextForm::utf8:
+        case ETextForm::utf8Only:
+            decodeUTF8(data, size);
+            return;
+        case ETextForm::latin1:
+            units.append(data, data + size);
+            return;
+        case ETextForm::codePage: {
+            static const std::u16string table = [] {
+                std::u16string all(256, u'\0');
+                for (int b = 1; b < 256; ++b) {
+                    char byte = char(b);
+                    all[size_t(b)] = String::fromCPText(&byte, 1).toU16().append(1, u'\uFFFD')[0];
+                }
+                return all;
+            }();
+            for (size_t i = 0; i < size; ++i) units.push_back(table[data[i]]);
+            return;
+        }
+    }
+}
+
+// A half of a surrogate pair without its other half is no character. A high
+// half at the block's end waits for the next block to find its partner.
+void CParserBase::decodeUTF16(const uint8_t* data, size_t size) {
+    bool big = form == ETextForm::utf16BigEndian;
+    auto unitAt = [&](size_t i) {
+        return char16_t(big ? data[i] << 8 | data[i + 1] : data[i + 1] << 8 | data[i]);
+    };
+    size_t count = size / 2;
+    size_t i = 0;
+    for (; i < count; ++i) {
+        char16_t u = unitAt(2 * i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 == count) break;
+            char16_t low = unitAt(2 * i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                units.push_back(u);
+                units.push_back(low);
+                ++i;
+                continue;
+            }
+            u = 0xFFFD;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            u = 0xFFFD;
+        }
+        units.push_back(u);
+    }
+    carry.assign(data + 2 * i, data + size);
+}
+
+// Invalid sequences as the validity check of whole texts judges them: no
+// overlong forms, no surrogates, nothing beyond U+10FFFF.
+void CParserBase::decodeUTF8(const uint8_t* data, size_t size) {
+    size_t i = 0;
+    while (i < size) {
+        uint8_t b = data[i];
+        if (b < 0x80) {
+            units.push_back(b);
+            ++i;
+            continue;
+        }
+        size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        uint32_t c = length == 2 ? b & 0x1Fu : length == 3 ? b & 0x0Fu : b & 0x07u;
+        size_t k = 1;
+        for (; length && k < length && i + k < size && (data[i + k] & 0xC0) == 0x80; ++k)
+            c = c << 6 | (data[i + k] & 0x3Fu);
+        if (length && k < length && i + k == size) break;  // the rest comes with the next block
+        static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (length == 0 || k < length || c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            if (form == ETextForm::utf8Only) notUTF8();
+            units.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (c < 0x10000) {
+            units.push_back(char16_t(c));
+        } else {
+            units.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        i += length;
+    }
+    carry.assign(data + i, data + size);
 }
 
 int64_t CParserBase::getPosition() const {

@@ -21,10 +21,32 @@ public:
     CParserBase& operator=(const CParserBase&) = delete;
 
 protected:
-    // The input delivers 16-bit code units, two bytes each, low byte first. It
-    // is read in blocks into the parser's own buffer, so that the steps, which
-    // go one character at a time, never call into the stream.
-    void setInput(IInStream* stream);
+    // How the bytes of a text input become the units the steps see.
+    enum class ETextForm {
+        // Units as they are, low byte first; the input ends with the stream.
+        units,
+        utf16LittleEndian,
+        utf16BigEndian,
+        // Bytes that are not UTF-8 become U+FFFD.
+        utf8,
+        // Bytes that are not UTF-8 raise CNotUTF8, for readers that then
+        // read the text again in the code page.
+        utf8Only,
+        codePage,
+        latin1,
+    };
+    // Raised by the utf8Only form; no CError, so that the grammar's handlers
+    // pass it on.
+    struct CNotUTF8 {};
+
+    // The input is read in blocks into the parser's own buffer, so that the
+    // steps, which go one character at a time, never call into the stream. In
+    // every form but `units` the text ends at its first NUL, and UTF-16 units
+    // that stand for no character and a byte left over become U+FFFD.
+    void setInput(IInStream* stream, ETextForm form = ETextForm::units);
+    // Reads what the stream holds after the text, so that a utf8Only input
+    // raises CNotUTF8 for bytes anywhere in it.
+    void checkRestOfInput();
     // The text up to its first NUL.
     void setInputText(const String& text);
 
@@ -54,15 +76,27 @@ protected:
 private:
     // True when at least n units are buffered ahead.
     bool ensure(size_t n);
+    // False at the end of the stream.
+    bool readBlock();
+    void decodeBlock(const uint8_t* data, size_t size);
+    void decodeUTF8(const uint8_t* data, size_t size);
+    void decodeUTF16(const uint8_t* data, size_t size);
+    // The stream has ended: bytes waiting for their partners are no character.
+    void endOfBytes();
+    void notUTF8();
 
     P<IInStream> input;
+    ETextForm form = ETextForm::units;
+    // No more units come: the stream or the text has ended.
+    bool textEnded = false;
+    bool streamEnded = false;
     std::vector<uint8_t> block;
+    // The start of a character whose other bytes are in the next block.
+    std::vector<uint8_t> carry;
     std::u16string units;
     size_t next = 0;
     // Byte position of units[0].
     int64_t bufferStart = 0;
-    // A byte read without its partner, waiting for the next block.
-    int32_t pendingByte = -1;
 };
 
 }  // namespace vexa

@@ -26,9 +26,7 @@ std::u16string_view unitsOf(const String& text, String& holder) {
     return {static_cast<const char16_t*>(holder->getData()), length};
 }
 
-// Far beyond the largest language file, and low enough that the text's UTF-16
-// copies stay within the 32-bit lengths of the string layer.
-constexpr size_t maxTextBytes = size_t(256) << 20;
+constexpr auto maxTextBytes = size_t(maxTextFileBytes);
 constexpr int32_t readBlockSize = 64 * 1024;
 
 [[noreturn]] void throwNotReadable(const char* encodingName) {
@@ -306,13 +304,15 @@ String decodeText(const uint8_t* data, size_t size, int32_t encoding, int32_t* r
     }
 }
 
+void throwTextTooLarge() {
+    String message = localize(String("vexa.CTextFileReader.TooLarge"),
+                              String("The text is too large to be read (more than 256 MB)."));
+    throw CError(message, String(null));
+}
+
 std::string readAllBytes(IInStream* stream) {
     if (!stream) throw CInvalidArgError(String("stream"), String("readAllBytes"));
-    auto tooLarge = [] {
-        String message = localize(String("vexa.CTextFileReader.TooLarge"),
-                                  String("The text is too large to be read (more than 256 MB)."));
-        throw CError(message, String(null));
-    };
+    auto tooLarge = [] { throwTextTooLarge(); };
     std::string bytes;
     int64_t size = stream->size();
     int64_t expected = size >= 0 ? size - stream->position() : -1;

@@ -59,6 +59,12 @@ bool isValidUTF8(const uint8_t* data, size_t size);
 // Everything the stream still holds. Text longer than a string can hold
 // raises an error before it is read on.
 std::string readAllBytes(IInStream* stream);
+// The most bytes a text is read from: far beyond the largest language file,
+// and low enough that the text's UTF-16 copies stay within the 32-bit lengths
+// of the string layer.
+constexpr int64_t maxTextFileBytes = int64_t(256) << 20;
+// The error for a text beyond maxTextFileBytes.
+[[noreturn]] void throwTextTooLarge();
 
 class ITextFileReader : public virtual IBase {
 public:

@@ -10,7 +10,10 @@
 #include "framework/core/URIErrors.h"
 #include "framework/services/JsonParser.h"
 #include "framework/services/JsonPrinter.h"
+#include "framework/services/MemoryStream.h"
 #include "framework/services/StringInStream.h"
+#include "framework/services/TextFile.h"
+#include "framework/services/tests/TestStreams.h"
 #include "framework/services/tests/TempFolder.h"
 
 using namespace vexa;
@@ -194,6 +197,63 @@ TEST(JsonParser, FilesAreUTF8UnlessTheyCannotBe) {
     EXPECT_EQ(textOf("marked.json"), u"\u00E9");
     EXPECT_EQ(parser->parseURI(folder.uriOf("empty.json").get()).get(), nullptr);
     EXPECT_THROW(parser->parseFile(folder.uriOf("missing.json").get()), CFileNotFoundError);
+}
+
+// Files are decoded block by block as they are parsed (64 KB at a time), so
+// the cases put a character across a block's end, and a byte that is not
+// UTF-8 far behind the part already parsed.
+TEST(JsonParser, FilesAreDecodedAsTheyAreParsed) {
+    test::CTempFolder folder("json");
+    const std::string pad(65536 - 7, ' ');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    } rows[] = {
+        {"split UTF-8", pad + "{\"t\":\"\xC3\xA9\xF0\x9F\x98\x80\"}", u"\u00E9\U0001F600"},
+        {"code page after a block", "{\"t\":\"\xC3\xA9\"," + pad + "\"u\":\"\x80\"}", u"\u00C3\u00A9"},
+        {"code page after the document", "{\"t\":\"\xC3\xA9\"}" + pad + "\xE9", u"\u00C3\u00A9"},
+        {"cut sequence at the end", "{\"t\":\"\xC3\xA9\"}\xE2\x82", u"\u00C3\u00A9"},
+        {"text ends at NUL", std::string("{\"t\":\"a\"}\0\xE9", 11), u"a"},
+        {"UTF-16LE split pair", std::string("\xFF\xFE", 2) + std::string(65536 - 2 - 12, '\0') +
+                                    std::string("{\0\"\0t\0\"\0:\0\"\0\x3D\xD8\x00\xDE\"\0}\0", 20),
+         u"\U0001F600"},
+        {"UTF-16BE lone half", std::string("\xFE\xFF\0{\0\"\0t\0\"\0:\0\"\xD8\x3D\0\"\0}", 20), u"\uFFFD"},
+        {"UTF-8 mark, bad byte", "\xEF\xBB\xBF{\"t\":\"a\xFF\"}", u"a\uFFFD"},
+    };
+    P<CJsonParser> parser = makeObject<CJsonParser>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The UTF-16 pair's padding is NUL-free: spaces, two bytes each.
+        std::string bytes = row.bytes;
+        if (std::string(row.name) == "UTF-16LE split pair")
+            for (size_t i = 2; i < 65536 - 12; i += 2) bytes[i] = ' ';
+        folder.put("file.json", bytes);
+        P<IVariant> value = parser->parseFile(folder.uriOf("file.json").get());
+        ASSERT_TRUE(value);
+        EXPECT_EQ(castToVariantMap(value.get())->getString(String("t"), String()).toU16(), row.text);
+    }
+}
+
+// A file of nothing but "[" fails at the nesting limit having read a block,
+// and a stream that says it is larger than any text is refused unread.
+TEST(JsonParser, StreamsAreReadOnlyAsFarAsTheParse) {
+    std::string brackets(size_t(8) << 20, '[');
+    P<CMemoryIOStream> stream =
+        makeObject<CMemoryIOStream>(createMemoryBlock(int32_t(brackets.size()), brackets.data()).get(), nullptr);
+    EXPECT_THROW(makeObject<CJsonParser>()->parseBytes(stream.get(), textEncodingUTF8OrCodePage), CJsonParserError);
+    EXPECT_LE(stream->position(), 128 * 1024);
+
+    P<test::CScriptedInStream> huge = makeObject<test::CScriptedInStream>();
+    huge->declaredSize = int64_t(300) << 20;
+    huge->give("{}");
+    try {
+        makeObject<CJsonParser>()->parseBytes(huge.get(), textEncodingUTF8);
+        ADD_FAILURE() << "no error";
+    } catch (const CError& error) {
+        EXPECT_EQ(error.getMessage().toUTF8(), "The text is too large to be read (more than 256 MB).");
+    }
+    EXPECT_EQ(huge->reads, 0);
 }
 
 TEST(JsonPrinter, CompactAndPretty) {

@@ -7,6 +7,8 @@
 
 #include "framework/core/Errors.h"
 #include "framework/core/URIErrors.h"
+#include "framework/services/JsonParser.h"
+#include "framework/services/MemoryStream.h"
 #include "framework/services/StringInStream.h"
 #include "framework/services/XmlValueStore.h"
 #include "framework/services/tests/TestStreams.h"
@@ -270,4 +272,17 @@ TEST_F(JsonValueStoreTest, AFileTooLargeForSettingsIsRefusedByItsSize) {
     } catch (const CFileError& error) {
         EXPECT_NE(error.getMessage().toUTF8().find("is too large (more than 64 MB)"), std::string::npos);
     }
+}
+
+// A stream of nothing but "[" ends in the parser's error after a block, not
+// after the whole stream has been decoded; the store keeps what it held.
+TEST_F(JsonValueStoreTest, LoadParsesFromTheStream) {
+    put("good.json", R"({"a": "1"})");
+    P<IValueStore> store = open("good.json");
+    std::string brackets(size_t(16) << 20, '[');
+    P<CMemoryIOStream> in =
+        makeObject<CMemoryIOStream>(createMemoryBlock(int32_t(brackets.size()), brackets.data()).get(), nullptr);
+    EXPECT_THROW(store->load(in.get()), CJsonParserError);
+    EXPECT_LE(in->position(), 128 * 1024);
+    EXPECT_EQ(store->getString(String(u"a"), String()), String(u"1"));
 }
