@@ -1,6 +1,7 @@
 #include "app/PanelLanguageSelect.h"
 
 #include "core/ConfigManager.h"
+#include "core/Product.h"
 #include "core/WxText.h"
 #include "formats/core/LanguageFileHelpers.h"
 #include "framework/core/Create.h"
@@ -79,10 +80,16 @@ CPanelLanguageSelect::~CPanelLanguageSelect() {
         config->writeString(targetLanguageKey, tagOf(target));
 }
 
-void CPanelLanguageSelect::setProductFolder(const wxString& installFolder) {
+void CPanelLanguageSelect::setProduct(components::CProduct* value) {
     vexa::get<vexa::ILogManager>()->info(vexa::String("plv"), vexa::String("CPanelLanguageSelect::setProduct"));
     productMode = true;
-    fileFinder = vexa::makeObject<components::CTranslationFileFinder>(installFolder, wxString(), 1);
+    product = value;
+    fileFinder = nullptr;
+    // A product that names no folder has no files; an empty folder name must
+    // not become the current folder.
+    const wxString folder = product ? product->getInstallDir() : wxString();
+    if (folder.empty()) return;
+    fileFinder = vexa::makeObject<components::CTranslationFileFinder>(folder, wxString(), 1);
     fileFinder->execute();
 }
 

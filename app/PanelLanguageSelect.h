@@ -12,6 +12,7 @@
 namespace plv {
 
 namespace components {
+class CProduct;
 class CComboBoxCountry;
 class CComboBoxLanguage;
 class CTranslationFileFinder;
@@ -23,8 +24,11 @@ public:
     // Remembers the choice for the next time.
     ~CPanelLanguageSelect() override;
 
-    // Finds the translation files in the folder and one level below it.
-    void setProductFolder(const wxString& installFolder);
+    // Finds the product's translation files in its installation folder and
+    // one level below it; each call replaces what an earlier one found. The
+    // product is not counted.
+    void setProduct(components::CProduct* product);
+    components::CProduct* getProduct() const { return product; }
 
     orv_lang::CLanguageID getSourceLanguage() const;
     orv_lang::CLanguageID getTargetLanguage() const;
@@ -45,6 +49,7 @@ public:
 
 private:
     bool productMode = false;
+    components::CProduct* product = nullptr;
     vexa::P<components::CTranslationFileFinder> fileFinder;
     components::CComboBoxLanguage* sourceLanguageBox = nullptr;
     components::CComboBoxCountry* sourceCountryBox = nullptr;
