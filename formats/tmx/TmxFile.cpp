@@ -1,11 +1,13 @@
 #include "formats/tmx/TmxFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
+#include <string_view>
 
 #include "formats/core/LanguageFileHelpers.h"
-#include "framework/core/CharEncoding.h"
 #include "formats/tmx/TmxReader.h"
 #include "framework/services/StreamManager.h"
 #include "framework/services/TextFile.h"
@@ -20,39 +22,65 @@ std::u16string lowered(std::u16string text) {
     return text;
 }
 
-// Writes the file's text with one blank of indentation per level.
+// Writes the file's text with one blank of indentation per level, into a
+// buffer that goes to the stream whenever it fills, so that a large file is
+// never held whole a second time.
 class CTmxWriter {
 public:
-    std::string out;
+    // Without a stream the whole text stays in the buffer.
+    explicit CTmxWriter(vexa::IOutStream* sink) : sink(sink) {}
 
-    void indent(int depth) { out.append(size_t(depth), ' '); }
+    void indent(int depth) { append(std::string_view("                ").substr(0, size_t(depth))); }
+    void append(std::string_view bytes) {
+        char* at = room(bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
+        used += bytes.size();
+    }
     // UTF-8 with the markup characters as entities and control characters as
     // references, straight from the UTF-16 text: no copy per text.
     void text(const std::u16string& value) {
+        // At most six bytes for each unit: "&quot;", "&#x1F;".
+        char* begin = room(value.size() * 6);
+        char* p = begin;
         for (size_t k = 0; k < value.size(); ++k) {
             uint32_t c = value[k];
+            if (c < 0x80) {
+                switch (c) {
+                    case '&': p = put(p, "&amp;"); continue;
+                    case '<': p = put(p, "&lt;"); continue;
+                    case '>': p = put(p, "&gt;"); continue;
+                    case '"': p = put(p, "&quot;"); continue;
+                    case '\'': p = put(p, "&apos;"); continue;
+                    default: break;
+                }
+                if (c < 0x20) {
+                    static const char hex[] = "0123456789ABCDEF";
+                    p = put(p, "&#x");
+                    *p++ = hex[c >> 4];
+                    *p++ = hex[c & 15];
+                    *p++ = ';';
+                } else {
+                    *p++ = char(c);
+                }
+                continue;
+            }
             if (c >= 0xD800 && c <= 0xDBFF && k + 1 < value.size() && value[k + 1] >= 0xDC00 && value[k + 1] <= 0xDFFF)
                 c = 0x10000 + ((c - 0xD800) << 10) + (value[++k] - 0xDC00);
             else if (c >= 0xD800 && c <= 0xDFFF)
                 c = 0xFFFD;
-            switch (c) {
-                case '&': out.append("&amp;"); continue;
-                case '<': out.append("&lt;"); continue;
-                case '>': out.append("&gt;"); continue;
-                case '"': out.append("&quot;"); continue;
-                case '\'': out.append("&apos;"); continue;
-                default: break;
-            }
-            if (c < 0x20) {
-                static const char hex[] = "0123456789ABCDEF";
-                out.append("&#x");
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 15]);
-                out.push_back(';');
+            if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+            } else if (c < 0x10000) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
             } else {
-                appendUTF8(out, c);
+                *p++ = char(0xF0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
             }
+            *p++ = char(0x80 | (c & 0x3F));
         }
+        used += size_t(p - begin);
     }
     // The "xml:lang" text of a language, made once per distinct language.
     const std::u16string& languageText(const orv_lang::CLanguageID& language) {
@@ -63,67 +91,126 @@ public:
         languageTexts.emplace_back(language, lowered(languageToTmxString(language)));
         return languageTexts.back().second;
     }
-    std::deque<std::pair<orv_lang::CLanguageID, std::u16string>> languageTexts;
     // Omitted when empty, as the file's readers take a missing value as empty.
     void attribute(const char* name, const std::u16string& value) {
         if (value.empty()) return;
-        out.push_back(' ');
-        out.append(name);
-        out.append("=\"");
+        append(" ");
+        append(name);
+        append("=\"");
         text(value);
-        out.push_back('"');
+        append("\"");
     }
     void properties(const CTmxPropertyList& list, int depth) {
         for (const auto& property : list.properties) {
             indent(depth);
-            out.append("<prop");
+            append("<prop");
             attribute("type", property->type);
-            out.push_back('>');
+            append(">");
             text(property->value);
-            out.append("</prop>\n");
+            append("</prop>\n");
         }
     }
     void segment(const CTmxSegment& segment, int depth) {
         indent(depth);
-        out.append("<seg>");
+        append("<seg>");
         if (segment.getMarkup().empty())
             text(segment.getText());
         else
-            out.append(segment.getMarkup());
-        out.append("</seg>\n");
+            append(segment.getMarkup());
+        append("</seg>\n");
     }
     void variant(const CTmxTranslationUnitVariant& variant, int depth) {
         if (variant.getText().empty()) return;
         indent(depth);
-        out.append("<tuv");
+        append("<tuv");
         if (!variant.getLanguage().isEmpty()) attribute("xml:lang", languageText(variant.getLanguage()));
-        out.append(">\n");
-        properties(*variant.properties, depth + 1);
-        segment(*variant.getSegment(), depth + 1);
+        append(">\n");
+        properties(variant.properties, depth + 1);
+        segment(variant.getSegment(), depth + 1);
         indent(depth);
-        out.append("</tuv>\n");
+        append("</tuv>\n");
     }
     void unit(const CTmxTranslationUnit& unit, int depth) {
         indent(depth);
-        out.append("<tu");
+        append("<tu");
         if (!unit.getOwnLanguage().isEmpty()) attribute("srclang", lowered(languageToTmxString(unit.getOwnLanguage())));
-        out.append(">\n");
-        properties(*unit.properties, depth + 1);
+        append(">\n");
+        properties(unit.properties, depth + 1);
         for (const auto& variant : unit.variants) this->variant(*variant, depth + 1);
         indent(depth);
-        out.append("</tu>\n");
+        append("</tu>\n");
     }
+    void document(const CTmxFile& file) {
+        append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n <header");
+        attribute("creationtool", file.getCreationTool());
+        attribute("creationtoolversion", file.getCreationToolVersion());
+        attribute("segtype", segmentTypeToString(file.getSegmentType()));
+        attribute("o-tmf", file.getMemoryFormat());
+        attribute("adminlang", lowered(languageToTmxString(file.getAdminLanguage())));
+        attribute("srclang", lowered(languageToTmxString(file.getSourceLanguage())));
+        attribute("datatype", dataTypeToString(file.getDataType()));
+        if (file.getProperties().properties.empty()) {
+            append(" />\n");
+        } else {
+            append(">\n");
+            properties(file.getProperties(), 2);
+            append(" </header>\n");
+        }
+        append(" <body>\n");
+        for (int i = 0; i < file.getUnitCount(); ++i) unit(*file.getUnitAt(i), 2);
+        append(" </body>\n</tmx>\n");
+        spill();
+    }
+    std::string_view written() const { return {buffer.get(), used}; }
+
+private:
+    static constexpr size_t blockSize = 256 * 1024;
+
+    template <size_t N>
+    static char* put(char* p, const char (&literal)[N]) {
+        std::memcpy(p, literal, N - 1);
+        return p + N - 1;
+    }
+    // Space for n more bytes: the buffer goes to the stream first, or grows.
+    char* room(size_t n) {
+        if (used + n <= capacity) return buffer.get() + used;
+        spill();
+        if (used + n > capacity) {
+            size_t grown = std::max({capacity * 2, used + n, blockSize});
+            std::unique_ptr<char[]> larger(new char[grown]);
+            if (used) std::memcpy(larger.get(), buffer.get(), used);
+            buffer = std::move(larger);
+            capacity = grown;
+        }
+        return buffer.get() + used;
+    }
+    void spill() {
+        if (!sink) return;
+        for (size_t at = 0; at < used;) {
+            auto n = int32_t(std::min<size_t>(used - at, size_t(1) << 30));
+            sink->write(buffer.get() + at, n);
+            at += size_t(n);
+        }
+        used = 0;
+    }
+
+    vexa::IOutStream* sink;
+    std::unique_ptr<char[]> buffer;
+    size_t used = 0;
+    size_t capacity = 0;
+    std::deque<std::pair<orv_lang::CLanguageID, std::u16string>> languageTexts;
 };
 
 }  // namespace
 
-CTmxFile::CTmxFile() : properties(vexa::makeObject<CTmxPropertyList>()) {}
+CTmxFile::CTmxFile() = default;
 
 vexa::P<CTmxFile> newTmxFile() { return vexa::makeObject<CTmxFile>(); }
 
 void CTmxFile::read(vexa::IURI* uri) {
     vexa::P<vexa::IInStream> stream = vexa::openInStream(uri, vexa::streamShareRead);
     std::string text = tmxTextOf(vexa::readAllBytes(stream.get()), uri);
+    stream.reset();
     readTmxText(text, *this, uri);
 }
 
@@ -134,49 +221,20 @@ void CTmxFile::read(vexa::IInStream* stream) {
 }
 
 std::string CTmxFile::print() const {
-    CTmxWriter writer;
-    writer.out.reserve(64 + units.size() * 160);
-    writer.out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx version=\"1.4\">\n <header");
-    writer.attribute("creationtool", creationTool);
-    writer.attribute("creationtoolversion", creationToolVersion);
-    writer.attribute("segtype", segmentTypeToString(segmentType));
-    writer.attribute("o-tmf", memoryFormat);
-    writer.attribute("adminlang", lowered(languageToTmxString(adminLanguage)));
-    writer.attribute("srclang", lowered(languageToTmxString(sourceLanguage)));
-    writer.attribute("datatype", dataTypeToString(dataType));
-    if (properties->properties.empty()) {
-        writer.out.append(" />\n");
-    } else {
-        writer.out.append(">\n");
-        writer.properties(*properties, 2);
-        writer.out.append(" </header>\n");
-    }
-    writer.out.append(" <body>\n");
-    for (const auto& unit : units) writer.unit(*unit, 2);
-    writer.out.append(" </body>\n</tmx>\n");
-    return std::move(writer.out);
+    CTmxWriter writer(nullptr);
+    writer.document(*this);
+    return std::string(writer.written());
 }
 
 void CTmxFile::write(vexa::IOutStream* stream) const {
-    std::string text = print();
-    for (size_t at = 0; at < text.size();) {
-        auto n = int32_t(std::min<size_t>(text.size() - at, size_t(1) << 30));
-        stream->write(text.data() + at, n);
-        at += size_t(n);
-    }
+    CTmxWriter(stream).document(*this);
     stream->flush();
 }
 
+// Printed straight into the temporary file the saving helper replaces the
+// target with: a text that cannot be made leaves the target as it was.
 void CTmxFile::write(vexa::IURI* uri) const {
-    // Printed before the file is touched: a text that cannot be made leaves it as it was.
-    std::string text = print();
-    vexa::win32::saveFile(uri, [&](vexa::IOutStream& stream) {
-        for (size_t at = 0; at < text.size();) {
-            auto n = int32_t(std::min<size_t>(text.size() - at, size_t(1) << 30));
-            stream.write(text.data() + at, n);
-            at += size_t(n);
-        }
-    });
+    vexa::win32::saveFile(uri, [&](vexa::IOutStream& stream) { CTmxWriter(&stream).document(*this); });
 }
 
 std::vector<orv_lang::CLanguageID> CTmxFile::collectLanguages() const {

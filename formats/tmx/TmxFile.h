@@ -46,7 +46,7 @@ public:
     int getSegmentType() const { return segmentType; }
     int getDataType() const { return dataType; }
     const std::u16string& getMemoryFormat() const { return memoryFormat; }
-    const vexa::P<CTmxPropertyList>& getProperties() const { return properties; }
+    const CTmxPropertyList& getProperties() const { return properties; }
 
 private:
     friend class CTmxReader;
@@ -59,7 +59,7 @@ private:
     orv_lang::CLanguageID adminLanguage;
     orv_lang::CLanguageID sourceLanguage;
     int dataType = -1;
-    vexa::P<CTmxPropertyList> properties;
+    CTmxPropertyList properties;
     std::vector<vexa::P<CTmxTranslationUnit>> units;
 };
 

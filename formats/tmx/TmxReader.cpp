@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "formats/tmx/TmxFile.h"
-#include "framework/core/CharEncoding.h"
 #include "framework/core/Errors.h"
 #include "framework/core/Number.h"
 #include "framework/services/StringLocalizer.h"
@@ -53,8 +52,44 @@ struct Frame {
     int children = 0;
     bool markup = false;
     bool hasText = false;
-    std::string text;
 };
+
+// The UTF-16 units of UTF-8 bytes: counted on a first pass, written on the
+// second, so that the text is held at its exact length. The reader's text is
+// valid UTF-8; a byte that is not is U+FFFD all the same.
+template <bool write>
+size_t widen(std::string_view utf8, char16_t* p) {
+    size_t count = 0;
+    const auto* b = reinterpret_cast<const uint8_t*>(utf8.data());
+    const uint8_t* end = b + utf8.size();
+    while (b < end) {
+        uint32_t c = *b++;
+        if (c >= 0x80) {
+            int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+            c = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : c & 0x1F;
+            if (more == 0) c = 0xFFFD;
+            for (; more > 0 && b < end && (*b & 0xC0) == 0x80; --more) c = c << 6 | (*b++ & 0x3Fu);
+            if (more > 0 || c > 0x10FFFF) c = 0xFFFD;
+        }
+        if (c >= 0x10000) {
+            if (write) {
+                p[count] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+                p[count + 1] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+            count += 2;
+        } else {
+            if (write) p[count] = char16_t(c);
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::u16string wide(std::string_view utf8) {
+    std::u16string out(widen<false>(utf8, nullptr), u'\0');
+    widen<true>(utf8, out.data());
+    return out;
+}
 
 }  // namespace
 
@@ -76,7 +111,6 @@ private:
     void text(size_t from, size_t to, bool cdata);
     void childMarkup();
     const orv_lang::CLanguageID& language(const std::string& text);
-    static std::u16string wide(const std::string& utf8) { return vexa::utf8ToWideStdString(utf8); }
 
     const std::string& s;
     CTmxFile& file;
@@ -89,6 +123,8 @@ private:
     vexa::P<CTmxTranslationUnit> unit;
     vexa::P<CTmxTranslationUnitVariant> variant;
     vexa::P<CTmxProperty> property;
+    // The text of the open segment or property: they do not nest.
+    std::string collected;
     std::unordered_map<std::string, orv_lang::CLanguageID> languages;
 };
 
@@ -224,10 +260,11 @@ void CTmxReader::text(size_t from, size_t to, bool cdata) {
     frame.children++;
     if (frame.hasText) return;
     frame.hasText = true;
+    collected.clear();
     if (cdata)
-        frame.text.assign(s, from, to - from);
+        collected.assign(s, from, to - from);
     else
-        decode(from, to, frame.text);
+        decode(from, to, collected);
 }
 
 void CTmxReader::startElement() {
@@ -304,6 +341,7 @@ void CTmxReader::startElement() {
     } else if (parent == EKind::body && name == "tu") {
         kind = EKind::unit;
         unit = vexa::makeObject<CTmxTranslationUnit>(&file);
+        unit->variants.reserve(2);  // a source and a translation, as a rule
         file.units.push_back(unit);
     } else if (parent == EKind::unit && name == "tuv") {
         kind = EKind::variant;
@@ -316,12 +354,13 @@ void CTmxReader::startElement() {
     } else if (name == "prop" && (parent == EKind::header || parent == EKind::unit || parent == EKind::variant)) {
         kind = EKind::property;
         property = vexa::makeObject<CTmxProperty>(text16("type"), std::u16string());
-        CTmxPropertyList& list = parent == EKind::header    ? *file.properties
-                                 : parent == EKind::unit   ? *unit->properties
-                                                           : *variant->properties;
+        CTmxPropertyList& list = parent == EKind::header    ? file.properties
+                                 : parent == EKind::unit   ? unit->properties
+                                                           : variant->properties;
         list.properties.push_back(property);
     }
     open.push_back(Frame{name, kind, i});
+    if (kind == EKind::segment || kind == EKind::property) collected.clear();
     if (empty) {
         endTagStart = i;
         endElement();
@@ -334,11 +373,11 @@ void CTmxReader::endElement() {
         std::string markup;
         // One text (or none) is the segment; anything more is written back as read.
         if (frame.markup || frame.children > 1) markup.assign(s, frame.contentStart, endTagStart - frame.contentStart);
-        std::u16string text = wide(frame.text);
+        std::u16string text = frame.hasText ? wide(collected) : std::u16string();
         if (text.find_first_not_of(u" \t\r\n") == std::u16string::npos) text.clear();
-        variant->getSegment()->setRead(std::move(text), std::move(markup));
+        variant->getSegment().setRead(std::move(text), std::move(markup));
     } else if (frame.kind == EKind::property) {
-        property->value = wide(frame.text);
+        property->value = frame.hasText ? wide(collected) : std::u16string();
     }
     open.pop_back();
 }
@@ -406,10 +445,10 @@ void appendUTF8(std::string& out, uint32_t c) {
     }
 }
 
-std::string tmxTextOf(const std::string& bytes, vexa::IURI* uri) {
+std::string tmxTextOf(std::string bytes, vexa::IURI* uri) {
     auto data = reinterpret_cast<const uint8_t*>(bytes.data());
     vexa::EBOMType bom = vexa::detectBOMType(data, bytes.size());
-    if (bom == vexa::bomUTF8) return bytes.substr(3);
+    if (bom == vexa::bomUTF8) return bytes.erase(0, 3);
     if (bom != vexa::bomNone) return vexa::decodeText(data, bytes.size(), vexa::textEncodingUTF8).toUTF8();
     std::string declared = declaredEncoding(bytes);
     int32_t encoding = vexa::textEncodingUTF8OrCodePage;

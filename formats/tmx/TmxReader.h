@@ -15,7 +15,7 @@ class CTmxFile;
 // The file's bytes as UTF-8: after a byte-order mark in its encoding, without
 // one in the encoding the XML declaration names (UTF-8 when it names none);
 // bytes that are not UTF-8 in a file said to be UTF-8 are read as the code page.
-std::string tmxTextOf(const std::string& bytes, vexa::IURI* uri);
+std::string tmxTextOf(std::string bytes, vexa::IURI* uri);
 
 // The UTF-8 bytes of a code point.
 void appendUTF8(std::string& out, uint32_t c);

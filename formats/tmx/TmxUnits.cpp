@@ -34,13 +34,8 @@ int indexIn(const std::array<const char16_t*, N>& table, const std::u16string& t
 void CTmxPropertyList::assign(const CTmxPropertyList& other) {
     if (&other == this) return;
     properties.clear();
+    properties.reserve(other.properties.size());
     for (const auto& property : other.properties) properties.push_back(property->clone());
-}
-
-vexa::P<CTmxPropertyList> CTmxPropertyList::clone() const {
-    auto copy = vexa::makeObject<CTmxPropertyList>();
-    copy->assign(*this);
-    return copy;
 }
 
 void CTmxSegment::setText(const std::u16string& value) {
@@ -49,21 +44,10 @@ void CTmxSegment::setText(const std::u16string& value) {
     markup.clear();
 }
 
-vexa::P<CTmxSegment> CTmxSegment::clone() const {
-    auto copy = vexa::makeObject<CTmxSegment>();
-    copy->text = text;
-    copy->markup = markup;
-    return copy;
-}
-
-CTmxTranslationUnitBase::CTmxTranslationUnitBase() : properties(vexa::makeObject<CTmxPropertyList>()) {}
-
-CTmxTranslationUnitVariant::CTmxTranslationUnitVariant() : segment(vexa::makeObject<CTmxSegment>()) {}
-
 vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnitVariant::clone() const {
     auto copy = vexa::makeObject<CTmxTranslationUnitVariant>();
-    copy->properties = properties->clone();
-    copy->segment = segment->clone();
+    copy->properties = properties;
+    copy->segment = segment;
     copy->language = language;
     return copy;
 }
@@ -99,7 +83,7 @@ orv_lang::CLanguageID CTmxTranslationUnit::getLanguage() const {
 
 void CTmxTranslationUnit::assign(const CTmxTranslationUnit& other) {
     if (&other == this) return;
-    properties->assign(*other.properties);
+    properties = other.properties;
     ownLanguage = other.getLanguage();
     variants.clear();
     for (const auto& variant : other.variants) variants.push_back(variant->clone());

@@ -24,10 +24,18 @@ public:
     std::u16string value;
 };
 
-class CTmxPropertyList : public vexa::CObject {
+// Held by value: most units and variants have no properties, and an empty
+// list costs no allocation.
+class CTmxPropertyList {
 public:
+    CTmxPropertyList() = default;
+    // Copies are deep: each holder edits its own properties.
+    CTmxPropertyList(const CTmxPropertyList& other) { assign(other); }
+    CTmxPropertyList& operator=(const CTmxPropertyList& other) {
+        assign(other);
+        return *this;
+    }
     void assign(const CTmxPropertyList& other);
-    vexa::P<CTmxPropertyList> clone() const;
 
     std::vector<vexa::P<CTmxProperty>> properties;
 };
@@ -35,7 +43,7 @@ public:
 // A variant's text. Inline markup (tags, placeholders) lives in the element's
 // children; the text shown is the first text child, and the children are
 // written back as read until the text is changed.
-class CTmxSegment : public vexa::CObject {
+class CTmxSegment {
 public:
     // What the reader found: the text, and the element's content as written
     // (UTF-8) when it held more than one text; empty otherwise.
@@ -46,7 +54,6 @@ public:
     const std::u16string& getText() const { return text; }
     void setText(const std::u16string& value);
     const std::string& getMarkup() const { return markup; }
-    vexa::P<CTmxSegment> clone() const;
 
 private:
     std::u16string text;
@@ -55,24 +62,21 @@ private:
 
 class CTmxTranslationUnitBase : public vexa::CObject {
 public:
-    CTmxTranslationUnitBase();
-
-    vexa::P<CTmxPropertyList> properties;
+    CTmxPropertyList properties;
 };
 
 class CTmxTranslationUnitVariant : public CTmxTranslationUnitBase {
 public:
-    CTmxTranslationUnitVariant();
-
-    const std::u16string& getText() const { return segment->getText(); }
-    void setText(const std::u16string& text) { segment->setText(text); }
+    const std::u16string& getText() const { return segment.getText(); }
+    void setText(const std::u16string& text) { segment.setText(text); }
     const orv_lang::CLanguageID& getLanguage() const { return language; }
     void setLanguage(const orv_lang::CLanguageID& value) { language = value; }
-    const vexa::P<CTmxSegment>& getSegment() const { return segment; }
+    const CTmxSegment& getSegment() const { return segment; }
+    CTmxSegment& getSegment() { return segment; }
     vexa::P<CTmxTranslationUnitVariant> clone() const;
 
 private:
-    vexa::P<CTmxSegment> segment;
+    CTmxSegment segment;
     orv_lang::CLanguageID language;
 };
 
