@@ -110,6 +110,7 @@ int CAppInfo::getLogLevel() {
 
 void CAppInfo::clearCurrentProject() {
     currentProject = nullptr;
+    currentProduct = nullptr;
     currentFileName.clear();
 }
 

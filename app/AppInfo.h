@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "core/Product.h"
 #include "formats/core/IProject.h"
 #include "framework/core/GlobalObjFactory.h"
 #include "framework/core/System.h"
@@ -54,9 +55,12 @@ public:
     void setCurrentProject(const vexa::P<core::IProject>& project) { currentProject = project; }
     wxString getCurrentFileName() const { return currentFileName; }
     void setCurrentFileName(const wxString& name) { currentFileName = name; }
+    // The product whose translation the open project is; may be null.
+    vexa::P<components::CProduct> getCurrentProduct() const { return currentProduct; }
+    void setCurrentProduct(const vexa::P<components::CProduct>& product) { currentProduct = product; }
     int getProductFileFlag() const { return productFileFlag; }
     void setProductFileFlag(int flag) { productFileFlag = flag; }
-    // The product-file flag stays as it was.
+    // Also forgets the open product; the product-file flag stays as it was.
     void clearCurrentProject();
 
     // No mode of the program switches it on.
@@ -80,6 +84,7 @@ private:
     vexa::P<vexa::ILog> log;
     std::unique_ptr<wxConfigBase> config;
     vexa::P<core::IProject> currentProject;
+    vexa::P<components::CProduct> currentProduct;
     int productFileFlag = 0;
     wxString currentFileName;
     vexa::P<vexa::ISystem> system;

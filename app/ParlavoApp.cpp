@@ -10,8 +10,10 @@
 #include "app/AppInfo.h"
 #include "app/ParlavoFrame.h"
 #include "core/ConfigManager.h"
+#include "core/Product.h"
 #include "core/net/CURLBase.h"
 #include "formats/registry/FormatRegistration.h"
+#include "framework/core/Create.h"
 #include "framework/services/Log.h"
 #include "ui/common/SplashFrame.h"
 #include "wxutil/src/wxutil/DCHelper.h"
@@ -73,11 +75,15 @@ void MyWxApp::readCommandLine() {
     // Opened as an ordinary file, whether or not that works: reading stopped
     // at it either way.
     if (!commandLine.fileToOpen.empty() && mainFrame) mainFrame->loadFromFile(commandLine.fileToOpen, 0);
-    // The product translations come with the frame's product command; until
-    // then the request is only recorded.
-    if (commandLine.product.hasProductId())
-        log->warning(logComponent, vexa::fromWxString("Command line: product translations are not available yet: " +
-                                                      commandLine.product.productId));
+    if (commandLine.product.hasProductId() && mainFrame) {
+        auto product = vexa::makeObject<components::CProduct>();
+        product->setProductId(commandLine.product.productId);
+        if (commandLine.product.targetLanguage) product->setTargetLanguage(*commandLine.product.targetLanguage);
+        if (commandLine.product.sourceLanguage) product->setSourceLanguage(*commandLine.product.sourceLanguage);
+        product->setInstallDir(commandLine.product.installDir);
+        product->setName(commandLine.product.name);
+        mainFrame->requestProductTranslations(product);
+    }
 }
 
 int MyWxApp::OnRun() {

@@ -68,7 +68,7 @@ struct ToolRow {
 // event table.
 constexpr int availableCommands[] = {
     idFileOpen,     idFileSave,       idFileSaveAs,    idFileClose,         idFileExport,        idFileExit,
-    idFileStatistic, idToolsLanguageIds, idToolsOptions,
+    idFileStatistic, idToolsLanguageIds, idToolsOptions, idFileProductTranslations,
     idEditTranslate, idToolsVerify,   idToolsTranslateDuplicates, idFileCompare, idFileImport,
     idEditSearch,   idEditReplace,    idViewShowId,    idViewRefresh,       idViewZoomFirst,     idViewZoomFirst + 1,
     idViewZoomFirst + 2, idViewZoomFirst + 3, idViewZoomLast,
@@ -109,6 +109,7 @@ wxBEGIN_EVENT_TABLE(CParlavoFrame, CParlavoFrameBase)
     EVT_MENU(idFileCompare, CParlavoFrame::onMenuFileCompareClick)
     EVT_MENU(idFileImport, CParlavoFrame::onMenuFileImportClick)
     EVT_MENU(idFileStatistic, CParlavoFrame::onMenuFileStatisticClick)
+    EVT_MENU(idFileProductTranslations, CParlavoFrame::onMenuFileProductTranslationsClick)
     EVT_MENU(idToolsLanguageIds, CParlavoFrame::onMenuToolsLanguageIdsClick)
     EVT_MENU(idToolsOptions, CParlavoFrame::onMenuToolsOptionsClick)
     EVT_FIND(wxID_ANY, CParlavoFrame::onFindDialogFind)
@@ -369,7 +370,11 @@ void CParlavoFrame::updateTitle() {
     uint32_t flags = 0;
     orv_lang::CLanguageID language;
     if (vexa::P<core::IProject> project = appInfo->getCurrentProject()) {
-        title << " [" << appInfo->getCurrentFileName() << (project->isModified() ? "*" : "") << "]";
+        // A product translation is named by its product rather than its file.
+        const vexa::P<components::CProduct> product = appInfo->getCurrentProduct();
+        const wxString fileText =
+            appInfo->getProductFileFlag() == 1 && product ? product->getName() : appInfo->getCurrentFileName();
+        title << " [" << fileText << (project->isModified() ? "*" : "") << "]";
         author = vexa::toWxString(project->getAuthor());
         comment = vexa::toWxString(project->getComment());
         mail = vexa::toWxString(project->getMail());

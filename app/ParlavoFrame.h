@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/generated/ParlavoFrameBase.h"
+#include "core/Product.h"
 #include "formats/core/IFileFormat.h"
 #include "formats/core/IProject.h"
 #include "ui/components/FilterTreeCtrl.h"
@@ -75,6 +76,10 @@ public:
     void init();
     void createMenuBar();
     void createToolBar(wxToolBar* toolbar);
+
+    // Asks for the Product Translations command with the product, once the
+    // current event is handled: the products dialog then adds it.
+    void requestProductTranslations(const vexa::P<components::CProduct>& product);
 
     // Opening, showing and closing a project. productFile is 1 for the
     // project of a product translation, 0 for any other file. Asks nothing
@@ -157,6 +162,7 @@ private:
     void onMenuToolsTranslateDuplicatesClick(wxCommandEvent& event);
     void onMenuFileCompareClick(wxCommandEvent& event);
     void onMenuFileStatisticClick(wxCommandEvent& event);
+    void onMenuFileProductTranslationsClick(wxCommandEvent& event);
     void onMenuToolsLanguageIdsClick(wxCommandEvent& event);
     void onMenuToolsOptionsClick(wxCommandEvent& event);
     void onMenuFileImportClick(wxCommandEvent& event);

@@ -14,6 +14,7 @@
 
 #include "app/DialogMail.h"
 #include "app/TranslationPackage.h"
+#include "app/tests/ProductRoadSupport.h"
 #include "app/tests/ToolsTestSupport.h"
 #include "core/ConfigManager.h"
 #include "framework/core/System.h"
@@ -26,56 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write(const fs::path& path, const std::string& content) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string base64(const std::string& data) {
-    return wxBase64Encode(data.data(), data.size()).ToStdString();
-}
-
-// The local stand-in for the translation service: one request, checked
-// against what the test expects.
-class UploadServer {
-public:
-    UploadServer(const std::string& expectJson, int forcedStatus = 0, int delaySeconds = 0) {
-        const fs::path folder = plv::test::useTemporaryHome() / "server";
-        fs::create_directories(folder);
-        expectPath = folder / "expect.json";
-        reportPath = folder / "report.json";
-        fs::remove(reportPath);
-        std::ofstream(expectPath) << expectJson;
-        std::string command = "python3 '" + std::string(PLV_TEST_DATA) + "/upload_server.py' '" + expectPath.string() +
-                              "' '" + reportPath.string() + "'";
-        command += " " + std::to_string(forcedStatus) + " " + std::to_string(delaySeconds);
-        pipe = ::popen(command.c_str(), "r");
-        char line[64] = {};
-        if (pipe && std::fgets(line, sizeof line, pipe)) std::sscanf(line, "%d %d", &port, &pid);
-    }
-    ~UploadServer() {
-        // A server still waiting to answer is not waited for.
-        if (pipe && pid > 0) ::kill(pid, SIGTERM);
-        if (pipe) ::pclose(pipe);
-    }
-    wxString address() const { return wxString::Format("http://127.0.0.1:%d", port); }
-    std::string report() {
-        if (pipe) ::pclose(pipe);
-        pipe = nullptr;
-        return readAll(reportPath);
-    }
-    int port = 0;
-
-private:
-    int pid = 0;
-    FILE* pipe = nullptr;
-    fs::path expectPath, reportPath;
-};
+using plv::test::base64;
+using plv::test::readAll;
+using plv::test::UploadServer;
+using plv::test::write;
 
 class SendTranslationsTest : public plv::test::ShellTest<> {
 protected:
