@@ -1,12 +1,14 @@
-// Arbitrary bytes as JSON text, read as UTF-8 and as UTF-16 units; whatever
-// parses is printed both ways and must parse again. Damaged text may raise the
-// framework's errors; nothing else may happen.
+// Arbitrary bytes as JSON text, read as UTF-8, as a file's bytes decoded while
+// they are parsed, and as UTF-16 units; whatever parses is printed both ways
+// and must parse again. Damaged text may raise the framework's errors; nothing
+// else may happen.
 #include <string>
 
 #include "framework/core/Exception.h"
 #include "framework/services/JsonParser.h"
 #include "framework/services/JsonPrinter.h"
 #include "framework/services/MemoryStream.h"
+#include "framework/services/TextFile.h"
 #include "testsupport/FuzzTarget.h"
 
 namespace {
@@ -36,6 +38,12 @@ void printAndParseAgain(IVariant* value) {
 PLV_FUZZ_TARGET(JsonText) {
     try {
         P<IVariant> value = makeObject<CJsonParser>()->parseText(String::fromUTF8Text(data, int32_t(size)));
+        printAndParseAgain(value.get());
+    } catch (const CException&) {
+    }
+    try {
+        P<CMemoryIOStream> in = createMemoryIOStream(createMemoryBlock(int32_t(size), data).get());
+        P<IVariant> value = makeObject<CJsonParser>()->parseBytes(in.get(), textEncodingUTF8OrCodePage);
         printAndParseAgain(value.get());
     } catch (const CException&) {
     }
