@@ -184,4 +184,71 @@ TEST_F(ProductRoadTest, wizardOpenEditSaveAndSend) {
     frame->Destroy();
 }
 
+TEST_F(ProductRoadTest, productTranslationsAsksToSaveBeforeAndAfterTheDialog) {
+    const fs::path app = plv::test::writeProductFolder("phototool", plv::test::sampleEntries());
+    plv::test::writeProductTranslation("PHOTO", "Photo Tool", app);
+    const fs::path other = plv::test::useTemporaryHome() / "other_de-DE.orvlang";
+    plv::test::writeOrvLang(other, "de-DE", plv::test::sampleEntries());
+
+    vexa::get<plv::CAppInfo>();
+    auto* frame = new plv::CParlavoFrame(nullptr);
+    frame->init();
+    ASSERT_TRUE(frame->loadFromFile(wxString::FromUTF8(other.string()), 0));
+    auto& appInfo = vexa::get<plv::CAppInfo>();
+    appInfo->getCurrentProject()->setModified(true);
+
+    // Cancel at the first question: no dialog.
+    wxTEST_DIALOG(plv::test::command(frame, plv::idFileProductTranslations),
+                  plv::test::AnswerMessage(wxID_CANCEL));
+
+    // No, then a product: the project is still modified, so the question
+    // comes again before the product translation replaces it.
+    int asked = 0;
+    wxTEST_DIALOG(plv::test::command(frame, plv::idFileProductTranslations),
+                  plv::test::AnswerMessage(wxID_NO), Drive<CDialogProducts>([&](CDialogProducts* dialog) {
+                      ++asked;
+                      dialog->getProductList()->select(0);
+                      return pressIn(dialog, "Open");
+                  }),
+                  plv::test::AnswerMessage(wxID_NO));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(appInfo->getCurrentFileName(), (plv::test::productsFolder() / "PHOTO_en-US_de-DE.pvproj").string());
+    ASSERT_TRUE(appInfo->getCurrentProduct());
+    EXPECT_EQ(frame->GetTitle(), "Orvantis Parlavo [Photo Tool]");
+
+    appInfo->clearCurrentProject();
+    frame->Destroy();
+}
+
+TEST_F(ProductRoadTest, aRequestedProductReachesTheWizardOnceTheCurrentEventIsDone) {
+    const fs::path app = plv::test::writeProductFolder("phototool", plv::test::sampleEntries());
+    const std::u16string key = u"SOFTWARE\\Orvantis\\Orvantis Photo Tool";
+    setText(HKEY_LOCAL_MACHINE, key, u"AppDir", vexa::String::fromUTF8(app.string()).toU16());
+    setText(HKEY_LOCAL_MACHINE, key + u"\\orv_inet", u"Product", u"PHOTO");
+    plv::test::BoxShotServer boxShots;
+    vexa::get<plv::clr::CClrClient>()->setServerAddress(boxShots.address());
+
+    vexa::get<plv::CAppInfo>();
+    auto* frame = new plv::CParlavoFrame(nullptr);
+    frame->init();
+    auto product = vexa::makeObject<plv::components::CProduct>();
+    product->setProductId("PHOTO");
+    // Nothing opens while the request is made.
+    frame->requestProductTranslations(product);
+
+    wxString chosen;
+    wxTEST_DIALOG(wxTheApp->ProcessPendingEvents(), Drive<CDialogProducts>([](CDialogProducts*) {
+                      wxTheApp->ProcessPendingEvents();
+                      return int(wxID_CANCEL);
+                  }),
+                  Drive<plv::CWizardProductTranslations>([&](plv::CWizardProductTranslations* wizard) {
+                      if (auto selected = wizard->getProductsPage()->getSelectedProduct())
+                          chosen = selected->getProductId();
+                      return int(wxID_CANCEL);
+                  }));
+    EXPECT_EQ(chosen, "PHOTO");
+    EXPECT_FALSE(vexa::get<plv::CAppInfo>()->getCurrentProject());
+    frame->Destroy();
+}
+
 }  // namespace
