@@ -89,14 +89,14 @@ TEST_F(ParlavoFrameTest, withoutAProjectOnlyOpenAndExitAreEnabled) {
     CParlavoFrame* frame = makeFrame();
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     wxMenuBar* bar = frame->GetMenuBar();
-    for (int id : {6006, 6007, 6008, 6009, 6010, 6011, 6012, 6014, 6015, 6019, 6020, 6021, 6022, 6024,
+    for (int id : {6007, 6008, 6009, 6010, 6011, 6012, 6014, 6015, 6019, 6020, 6021, 6022, 6024,
                    6031, 6032, 6038, 6039}) {
         wxUpdateUIEvent event(id);
         event.SetEventObject(frame);
         frame->ProcessWindowEvent(event);
         EXPECT_TRUE(event.GetSetEnabled() && !event.GetEnabled()) << id;
     }
-    for (int id : {6005, 6016}) {
+    for (int id : {6005, 6006, 6016}) {
         wxUpdateUIEvent event(id);
         frame->ProcessWindowEvent(event);
         EXPECT_FALSE(event.GetSetEnabled() && !event.GetEnabled()) << id;
