@@ -363,9 +363,15 @@ TEST_F(SendProductTest, failuresAreToldAndNothingIsPacked) {
         EXPECT_EQ(second, "Without a valid mail address you can't send any translations to Orvantis");
     }
     vexa::get<plv::core::CConfigManager>()->writeString("/translator/mail", "ann@example.org");
-    {
-        // No translated file exists.
-        fs::remove(app / "lang" / "app_de-DE.orvlang");
+    for (const bool linkedOutside : {true, false}) {
+        // The translated file is a link to a file outside the product's
+        // folder, or it does not exist: nothing is packed.
+        const fs::path german = app / "lang" / "app_de-DE.orvlang";
+        fs::remove(german);
+        if (linkedOutside) {
+            plv::test::write(plv::test::useTemporaryHome() / "private.orvlang", "private");
+            fs::create_symlink(plv::test::useTemporaryHome() / "private.orvlang", german);
+        }
         ProductsProbe dialog(nullptr, nullptr, false, false);
         dialog.getProductList()->select(0);
         CapturedLog log;
