@@ -29,6 +29,7 @@
 #include "formats/resource/ResourceFactory.h"
 #include "framework/win32/Pathes.h"
 #include "ui/components/PanelTextSearch.h"
+#include "wxutil/src/wxutil/DCHelper.h"
 
 namespace {
 
@@ -109,9 +110,17 @@ struct Window {
         ok = true;
     }
 
-    // The toolkit and the window stay until the process ends: taking them
-    // down after the benchmark library is done gains nothing.
-    ~Window() { std::filesystem::remove_all(folder); }
+    // Taken down as the program's exit does, while the object factory still
+    // stands: left to the factory's own end at process exit, the application
+    // information would shut down after the services it needs are gone.
+    ~Window() {
+        if (ok) {
+            vexa::get<plv::CAppInfo>()->shutdown();
+            vexa::get<wxutil::CDCHelper>()->releaseToolkitObjects();
+            delete toolkit;
+        }
+        std::filesystem::remove_all(folder);
+    }
 
     // Ids, English texts and German translations; every seventh entry is
     // untranslated. The same texts, one per line, for grep.
