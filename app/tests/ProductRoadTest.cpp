@@ -17,6 +17,7 @@
 #include "app/TranslationUpload.h"
 #include "app/WizardProductTranslations.h"
 #include "app/PanelProducts.h"
+#include "app/ParlavoApp.h"
 #include "app/tests/FrameTestSupport.h"
 #include "app/tests/ProductRoadSupport.h"
 #include "core/ClrClient.h"
@@ -249,6 +250,48 @@ TEST_F(ProductRoadTest, aRequestedProductReachesTheWizardOnceTheCurrentEventIsDo
     EXPECT_EQ(chosen, "PHOTO");
     EXPECT_FALSE(vexa::get<plv::CAppInfo>()->getCurrentProject());
     frame->Destroy();
+}
+
+class CommandLineProductTest : public plv::test::ShellTest<plv::MyWxApp> {
+protected:
+    plv::MyWxApp& app() { return static_cast<plv::MyWxApp&>(*wxTheApp); }
+};
+
+TEST_F(CommandLineProductTest, aProductOnTheCommandLineOpensTheProductsDialogAndTheWizardForIt) {
+    plv::formats::registerFormats();
+    fs::remove_all(plv::test::productsFolder());
+    vexa::get<plv::core::CConfigManager>()->writeBool("windows/showsplash", false);
+    const fs::path folder = plv::test::writeProductFolder("phototool", plv::test::sampleEntries());
+    const std::u16string key = u"SOFTWARE\\Orvantis\\Orvantis Photo Tool";
+    setText(HKEY_LOCAL_MACHINE, key, u"AppDir", vexa::String::fromUTF8(folder.string()).toU16());
+    setText(HKEY_LOCAL_MACHINE, key + u"\\orv_inet", u"Product", u"PHOTO");
+    plv::test::BoxShotServer boxShots;
+    vexa::get<plv::clr::CClrClient>()->setServerAddress(boxShots.address());
+
+    std::string arguments[] = {"parlavo", "-prod", "PHOTO", "-lang", "de-DE", "-folder", folder.string()};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                    arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr};
+    app().argc = 7;
+    app().argv.Init(7, argv);
+    ASSERT_TRUE(app().OnInit());
+    plv::CParlavoFrame* frame = app().getMainFrame();
+
+    wxString chosen;
+    int result = -1;
+    wxTEST_DIALOG(result = app().OnRun(), Drive<CDialogProducts>([&](CDialogProducts*) {
+                      wxTheApp->ProcessPendingEvents();
+                      app().CallAfter([frame] { plv::test::command(frame, plv::idFileExit); });
+                      return int(wxID_CANCEL);
+                  }),
+                  Drive<plv::CWizardProductTranslations>([&](plv::CWizardProductTranslations* wizard) {
+                      if (auto selected = wizard->getProductsPage()->getSelectedProduct())
+                          chosen = selected->getProductId();
+                      return int(wxID_CANCEL);
+                  }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(chosen, "PHOTO");
+    app().argc = 1;
+    app().OnExit();
 }
 
 }  // namespace
