@@ -11,6 +11,7 @@
 #include "app/PanelLanguageSelect.h"
 #include "app/PanelProducts.h"
 #include "core/ProductManager.h"
+#include "formats/core/ITranslation.h"
 #include "formats/core/LanguageFileHelpers.h"
 #include "formats/orvlang/FormatException.h"
 #include "formats/pvproj/PVProject.h"
@@ -52,6 +53,24 @@ vexa::P<CProduct> copyOf(const CProduct& product) {
     auto copy = vexa::makeObject<CProduct>();
     copy->loadFromXml(&element);
     return copy;
+}
+
+// The translated share of the visible entries of all the components. A
+// project file lists its components' entries only once it has been read, so
+// the new project itself would always count as untranslated.
+int translatedPercent(const std::vector<vexa::P<core::IProject>>& components) {
+    int64_t visible = 0;
+    int64_t translated = 0;
+    for (const auto& project : components) {
+        const int32_t count = project->getTranslationCount();
+        for (int32_t i = 0; i < count; ++i) {
+            vexa::P<core::ITranslation> entry = project->getTranslationAt(i);
+            if (!entry || !entry->isVisible()) continue;
+            ++visible;
+            if (entry->isTranslated()) ++translated;
+        }
+    }
+    return visible == 0 ? 0 : int(100 * translated / visible);
 }
 
 void showMessage(wxWindow* parent, const wxString& message, const wxString& title, long style) {
@@ -194,6 +213,7 @@ void CWizardProductTranslations::buildProductTranslation(const vexa::P<CProduct>
     project->setName(vexa::fromWxString(product->getName()));
     const vexa::P<vexa::IURI> workingFolder =
         fileUri(wxFileName::DirName(product->getInstallDir()).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
+    std::vector<vexa::P<core::IProject>> mergedFiles;
     for (size_t i = 0; i < sourceFiles.size(); ++i) {
         // A name that does not carry the language would make the source file
         // its own target, overwritten with the translations at the next save.
@@ -206,11 +226,12 @@ void CWizardProductTranslations::buildProductTranslation(const vexa::P<CProduct>
         const vexa::String targetPath = vexa::String::fromU16(targetFiles[i]);
         vexa::P<core::IProject> merged =
             core::openMergedTranslation(sourcePath, sourceLanguage, targetPath, targetLanguage);
+        mergedFiles.push_back(merged);
         project->addComponent(formats::pvproj::newPVIncludedComponent(
             project.get(), merged, fileUri(vexa::toWxString(sourcePath)), fileUri(vexa::toWxString(targetPath)),
             workingFolder));
     }
-    product->setProgress(core::computeTranslatedPercent(project.get()));
+    product->setProgress(translatedPercent(mergedFiles));
     vexa::get<core::CProductManager>()->createProductTranslation(product, project.get());
     guard.hide();
 }
