@@ -71,7 +71,7 @@ constexpr int availableCommands[] = {
     idFileStatistic, idToolsLanguageIds, idToolsOptions, idFileProductTranslations,
     idEditTranslate, idToolsVerify,   idToolsTranslateDuplicates, idFileCompare, idFileImport,
     idEditSearch,   idEditReplace,    idViewShowId,    idViewRefresh,       idViewZoomFirst,     idViewZoomFirst + 1,
-    idViewZoomFirst + 2, idViewZoomFirst + 3, idViewZoomLast,
+    idViewZoomFirst + 2, idViewZoomFirst + 3, idViewZoomLast, idFileProperties,
 };
 
 using TranslationEventFunction = void (wxEvtHandler::*)(components::CTranslationListTranslationEvent&);
@@ -95,6 +95,7 @@ wxBEGIN_EVENT_TABLE(CParlavoFrame, CParlavoFrameBase)
     EVT_MENU(idFileSave, CParlavoFrame::onMenuFileSaveClick)
     EVT_MENU(idFileSaveAs, CParlavoFrame::onMenuFileSaveAsClick)
     EVT_MENU(idFileExport, CParlavoFrame::onMenuFileExportClick)
+    EVT_MENU(idFileProperties, CParlavoFrame::onPropertiesClick)
     EVT_MENU(idViewShowId, CParlavoFrame::onMenuViewShowIdClick)
     EVT_MENU(idViewRefresh, CParlavoFrame::onMenuViewRefreshClick)
     EVT_MENU_RANGE(idViewZoomFirst, idViewZoomLast, CParlavoFrame::onMenuViewZoomClick)
@@ -441,7 +442,9 @@ void CParlavoFrame::applyShowId() {
 }
 
 void CParlavoFrame::onProjectOpenUpdateUI(wxUpdateUIEvent& event) {
-    event.Enable(vexa::get<CAppInfo>()->getCurrentProject() && isCommandAvailable(event.GetId()));
+    // The information panel's button is the Properties command.
+    const int id = event.GetEventObject() == propertiesButton ? int(idFileProperties) : event.GetId();
+    event.Enable(vexa::get<CAppInfo>()->getCurrentProject() && isCommandAvailable(id));
 }
 
 void CParlavoFrame::onListHasRowsUpdateUI(wxUpdateUIEvent& event) {

@@ -136,9 +136,12 @@ public:
     components::CFilterTreeCtrl* getFilterTree() const { return filterTree; }
     components::CPanelTextSearch* getSearchPanel() const { return searchPanel; }
     wxFindReplaceDialog* getFindDialog() const { return findDialog; }
+    wxButton* getPropertiesButton() const { return propertiesButton; }
 
 protected:
     void onProjectOpenUpdateUI(wxUpdateUIEvent& event) override;
+    // The Properties command and the information panel's button.
+    void onPropertiesClick(wxCommandEvent& event) override;
     void onSplitterSashPosChanged(wxSplitterEvent& event) override;
 
 private:
@@ -188,6 +191,10 @@ private:
     // default source language, when there is one.
     void completeDefaultTexts(const vexa::P<core::IProject>& project, const vexa::P<core::IFileFormat>& format,
                               const wxString& path, int productFile);
+    // The file to take the default texts from when the default source
+    // language has none: the translator picks a language of which the folder
+    // holds a complete set. Empty when there is none or none was picked.
+    wxString askSourceLanguageFile(const wxString& path, const orv_lang::CLanguageID& target);
     // The compiled find text of the event, made again only when the text or
     // the flags change; null, with the error shown, for an invalid pattern.
     CFindPattern* findPattern(wxFindDialogEvent& event);

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/AppInfo.h"
+#include "app/DialogProjectProperties.h"
 #include "app/ParlavoFrame.h"
 #include "app/ParlavoFrameSupport.h"
 #include "core/ConfigManager.h"
@@ -19,9 +20,11 @@
 #include "formats/core/ProjectFactory.h"
 #include "framework/core/URIErrors.h"
 #include "framework/win32/Pathes.h"
+#include "ui/components/DialogLanguageSelect.h"
 #include "ui/components/FormatFileDialog.h"
 #include "ui/components/PanelTextSearch.h"
 #include "ui/components/Status.h"
+#include "ui/components/TranslationFileFinder.h"
 #include "wxutil/src/wxutil/WxString.h"
 
 namespace plv {
@@ -93,12 +96,16 @@ bool CParlavoFrame::loadFromFile(const wxString& path, int productFile) {
 
         const orv_lang::CLanguageID language = project->getTargetLanguage();
         if (!language.isValid() || language.isEmpty()) {
-            // The project properties are where the language is corrected;
-            // until they can be edited here the file stays closed.
             wxLogError("%s", text("plv.CParlavoFrame.exception.language_id_not_valid",
                                   "The language of this project is not valid. Please check the properties of the "
                                   "project and correct the language settings."));
-            return false;
+            CDialogProjectProperties properties(this, project.get(), false);
+            properties.CentreOnParent(wxBOTH);
+            if (properties.ShowModal() != CDialogProjectProperties::resultOk) {
+                status.hide();
+                return false;
+            }
+            project->setModified(true);
         }
 
         // Everything that can fail has run: only now does the window change,
@@ -115,31 +122,42 @@ bool CParlavoFrame::loadFromFile(const wxString& path, int productFile) {
         }
         showProject(project);
         status.hide();
-        return true;
     } catch (const core::CProjectException& error) {
         status.hide();
         showError(replaced(text("plv.CParlavoFrame.message.error.exception.text",
                                 "An error occurred while opening the file \"%FILENAME%\".\n\nError:\n%ERROR%"),
                            &error),
                   text("plv.CParlavoFrame.message.error.opening_file.title", "Error"));
+        return false;
     } catch (const core::CExceptionBase& error) {
         status.hide();
         showError(replaced(text("plv.CParlavoFrame.message.exception.exception.text",
                                 "An exception occurred while opening the file \"%FILENAME%\".\n\nError:\n%ERROR%"),
                            &error),
                   text("plv.CParlavoFrame.message.exception.exception.title", "Error"));
+        return false;
     } catch (const vexa::CFileNotFoundError& error) {
         status.hide();
         showError(vexa::toWxString(error.getMessage()),
                   text("plv.CParlavoFrame.message.exception.exception.title", "Error"));
+        return false;
     } catch (const std::exception&) {
         status.hide();
         showError(replaced(text("plv.CParlavoFrame.message.error.opening_file.text",
                                 "An error occurred while opening the file \"%FILENAME%\". Maybe the file is broken."),
                            nullptr),
                   text("plv.CParlavoFrame.message.error.opening_file.title", "Error"));
+        return false;
     }
-    return false;
+    // The file is open by now: a verification that fails is logged, and the
+    // translator keeps the file rather than being told it could not be opened.
+    try {
+        verifyTranslations(false);
+    } catch (const std::exception& error) {
+        frame::logError(wxString::Format("CParlavoFrame::loadFromFile(%s): verification failed: %s", path,
+                                         wxString::FromUTF8(error.what())));
+    }
+    return true;
 }
 
 void CParlavoFrame::completeDefaultTexts(const vexa::P<core::IProject>& project,
@@ -165,9 +183,33 @@ void CParlavoFrame::completeDefaultTexts(const vexa::P<core::IProject>& project,
         if (!sibling.empty() && sibling != path) break;
         sibling.clear();
     }
+    if (sibling.empty()) sibling = askSourceLanguageFile(path, target);
     if (sibling.empty()) return;
     vexa::P<core::IProject> sourceProject = vexa::get<core::CProjectFactory>()->openProject(fileUri(sibling));
     core::copyMatchingTranslations(project.get(), sourceProject.get());
+}
+
+wxString CParlavoFrame::askSourceLanguageFile(const wxString& path, const orv_lang::CLanguageID& target) {
+    components::CDialogLanguageSelect dialog(this);
+    const std::u16string own = core::toU16(path);
+    auto finder = vexa::makeObject<components::CTranslationFileFinder>(
+        wxFileName(path).GetPath(), core::toWx(core::makeLanguageFileMask(own, target)), 0);
+    finder->execute();
+    // Only languages with as many files as the fullest one form a complete
+    // set to take the default texts from.
+    int offered = 0;
+    for (int i = 0; i < finder->getLanguageCount(); ++i) {
+        const orv_lang::CLanguageID language = finder->getLanguageAt(i);
+        if (finder->getFileCount(i) != finder->getMaxFileCount() || language.equals(target)) continue;
+        dialog.addLanguage(language);
+        ++offered;
+    }
+    if (offered == 0) return {};
+    dialog.CentreOnParent(wxBOTH);
+    if (dialog.ShowModal() != wxID_OK) return {};
+    const std::u16string chosen = core::replaceLanguageInURI(own, target, dialog.getSelectedLanguage());
+    if (chosen == own) return {};
+    return existingFileIgnoringCase(core::toWx(chosen));
 }
 
 void CParlavoFrame::showProject(const vexa::P<core::IProject>& project) {
@@ -353,6 +395,16 @@ void CParlavoFrame::onMenuFileRecentFileClick(wxCommandEvent& event) {
         recentFiles->removeFile(file);
         recentFiles->fillMenu(recentFilesMenu);
     }
+}
+
+void CParlavoFrame::onPropertiesClick(wxCommandEvent&) {
+    vexa::P<core::IProject> project = vexa::get<CAppInfo>()->getCurrentProject();
+    if (!project) return;
+    CDialogProjectProperties dialog(this, project.get(), false);
+    dialog.CentreOnParent(wxBOTH);
+    if (dialog.ShowModal() != CDialogProjectProperties::resultOk) return;
+    project->setModified(true);
+    updateTitle();
 }
 
 void CParlavoFrame::onMenuFileCloseClick(wxCommandEvent&) {

@@ -156,6 +156,13 @@ int32_t computeTranslatedPercent(IProject* project) {
 
 void copyMatchingTranslations(IProject* project, IProject* other) {
     if (!project || !other) return;
+    // A format that keeps its default texts per language starts the new
+    // source language without texts: the entries the other project lacks get
+    // their former default texts back.
+    std::vector<std::u16string> former(size_t(std::max(project->getTranslationCount(), 0)));
+    for (size_t i = 0; i < former.size(); ++i)
+        if (vexa::P<ITranslation> translation = project->getTranslationAt(int32_t(i)))
+            former[i] = translation->getDefaultText();
     project->setSourceLanguage(other->getTargetLanguage());
     auto finder = vexa::makeObject<components::CTranslationFinder>(other);
     const int32_t count = project->getTranslationCount();
@@ -164,6 +171,8 @@ void copyMatchingTranslations(IProject* project, IProject* other) {
         if (!translation) continue;
         if (vexa::P<ITranslation> match = finder->find(translation))
             translation->setDefaultText(match->getTranslation());
+        else if (size_t(count) == former.size() && translation->getDefaultText() != former[size_t(i)])
+            translation->setDefaultText(former[size_t(i)]);
     }
 }
 
