@@ -101,7 +101,7 @@ public:
         append("\"");
     }
     void properties(const CTmxPropertyList& list, int depth) {
-        for (const auto& property : list.properties) {
+        for (const auto& property : list) {
             indent(depth);
             append("<prop");
             attribute("type", property->type);
@@ -149,7 +149,7 @@ public:
         attribute("adminlang", lowered(languageToTmxString(file.getAdminLanguage())));
         attribute("srclang", lowered(languageToTmxString(file.getSourceLanguage())));
         attribute("datatype", dataTypeToString(file.getDataType()));
-        if (file.getProperties().properties.empty()) {
+        if (file.getProperties().empty()) {
             append(" />\n");
         } else {
             append(">\n");

@@ -357,7 +357,7 @@ void CTmxReader::startElement() {
         CTmxPropertyList& list = parent == EKind::header    ? file.properties
                                  : parent == EKind::unit   ? unit->properties
                                                            : variant->properties;
-        list.properties.push_back(property);
+        list.add(property);
     }
     open.push_back(Frame{name, kind, i});
     if (kind == EKind::segment || kind == EKind::property) collected.clear();

@@ -33,15 +33,36 @@ int indexIn(const std::array<const char16_t*, N>& table, const std::u16string& t
 
 void CTmxPropertyList::assign(const CTmxPropertyList& other) {
     if (&other == this) return;
-    properties.clear();
-    properties.reserve(other.properties.size());
-    for (const auto& property : other.properties) properties.push_back(property->clone());
+    properties.reset();
+    for (const auto& property : other) add(property->clone());
+}
+
+void CTmxPropertyList::add(const vexa::P<CTmxProperty>& property) {
+    if (!properties) properties = std::make_unique<std::vector<vexa::P<CTmxProperty>>>();
+    properties->push_back(property);
+}
+
+CTmxSegment& CTmxSegment::operator=(const CTmxSegment& other) {
+    if (&other == this) return *this;
+    text = other.text;
+    markup = other.markup ? std::make_unique<std::string>(*other.markup) : nullptr;
+    return *this;
+}
+
+void CTmxSegment::setRead(std::u16string readText, std::string readMarkup) {
+    text = std::move(readText);
+    markup = readMarkup.empty() ? nullptr : std::make_unique<std::string>(std::move(readMarkup));
 }
 
 void CTmxSegment::setText(const std::u16string& value) {
     if (value == text) return;
     text = value;
-    markup.clear();
+    markup.reset();
+}
+
+const std::string& CTmxSegment::getMarkup() const {
+    static const std::string none;
+    return markup ? *markup : none;
 }
 
 vexa::P<CTmxTranslationUnitVariant> CTmxTranslationUnitVariant::clone() const {

@@ -2,6 +2,7 @@
 // translation units, and the tables of segment and data types.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ public:
     std::u16string value;
 };
 
-// Held by value: most units and variants have no properties, and an empty
-// list costs no allocation.
+// Held by value, and empty without an allocation: most units and variants
+// have no properties, and a file holds many thousands of them.
 class CTmxPropertyList {
 public:
     CTmxPropertyList() = default;
@@ -36,8 +37,13 @@ public:
         return *this;
     }
     void assign(const CTmxPropertyList& other);
+    void add(const vexa::P<CTmxProperty>& property);
+    bool empty() const { return !properties || properties->empty(); }
+    const vexa::P<CTmxProperty>* begin() const { return properties ? properties->data() : nullptr; }
+    const vexa::P<CTmxProperty>* end() const { return properties ? properties->data() + properties->size() : nullptr; }
 
-    std::vector<vexa::P<CTmxProperty>> properties;
+private:
+    std::unique_ptr<std::vector<vexa::P<CTmxProperty>>> properties;
 };
 
 // A variant's text. Inline markup (tags, placeholders) lives in the element's
@@ -45,19 +51,21 @@ public:
 // written back as read until the text is changed.
 class CTmxSegment {
 public:
+    CTmxSegment() = default;
+    CTmxSegment(const CTmxSegment& other) { *this = other; }
+    CTmxSegment& operator=(const CTmxSegment& other);
+
     // What the reader found: the text, and the element's content as written
     // (UTF-8) when it held more than one text; empty otherwise.
-    void setRead(std::u16string readText, std::string readMarkup) {
-        text = std::move(readText);
-        markup = std::move(readMarkup);
-    }
+    void setRead(std::u16string readText, std::string readMarkup);
     const std::u16string& getText() const { return text; }
     void setText(const std::u16string& value);
-    const std::string& getMarkup() const { return markup; }
+    const std::string& getMarkup() const;
 
 private:
     std::u16string text;
-    std::string markup;
+    // Only the few segments with inline markup hold it.
+    std::unique_ptr<std::string> markup;
 };
 
 class CTmxTranslationUnitBase : public vexa::CObject {
