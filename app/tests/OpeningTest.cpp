@@ -91,6 +91,21 @@ TEST_F(OpeningTest, WithoutASiblingTheTranslatorPicksASourceLanguageOfACompleteS
     }
 }
 
+TEST_F(OpeningTest, SiblingsAreFoundByTheFileNameTakenLiterally) {
+    // Read as a pattern, "my+app (1)_*.orvlang" would also take "myyapp 1_…".
+    const std::filesystem::path odd = folder / "my+app (1)_de-DE.orvlang";
+    writeOrvLang(odd, "de-DE", sampleEntries());
+    writeOrvLang(folder / "MY+APP (1)_fr-FR.ORVLANG", "fr-FR", frenchEntries);
+    writeOrvLang(folder / "myyapp 1_it-IT.orvlang", "it-IT", {{"file.open", "Open file", "Apri file"}});
+    makeFrame();
+    std::vector<std::string> offered;
+    bool opened = false;
+    wxTEST_DIALOG(opened = frame->loadFromFile(wx(odd), 0), ChooseSourceLanguage("fr-FR", &offered));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(offered, std::vector<std::string>{"fr-FR"});
+    EXPECT_EQ(defaultTexts(frame).at("file.open"), "Ouvrir le fichier");
+}
+
 TEST_F(OpeningTest, NoSiblingIsLookedForWhereTheFileOrTheSettingsSaySo) {
     writeOrvLang(folder / "app_en-US.orvlang", "en-US", {{"file.open", "x", "Open a file"}});
     writeOrvLang(folder / "app_fr-FR.orvlang", "fr-FR", frenchEntries);
