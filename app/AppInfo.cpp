@@ -2,10 +2,12 @@
 
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include "core/ConfigManager.h"
 #include "core/RecentFiles.h"
 #include "core/SpellCheckManager.h"
+#include "formats/core/LanguageFileHelpers.h"
 #include "formats/core/ProjectFactory.h"
 #include "framework/services/TextFileLog.h"
 #include "framework/win32/Pathes.h"
@@ -95,6 +97,23 @@ void CAppInfo::registerApplicationVersion() {
                                                         vexa::String::fromUTF8(version.substr(0, version.size() - 7)));
 }
 
+void CAppInfo::initServices(wxWindow* mainWindow, const plv::orvinet::OrvInetFunctions& library) {
+    auto& configuration = vexa::get<core::CConfigManager>();
+    const std::u16string systemLanguage =
+        core::languageIDToString(vexa::get<orv_lang::CLanguageManager>()->detectSystemLanguage());
+    const wxString language =
+        configuration->readString("langid", vexa::toWxString(vexa::String::fromU16(systemLanguage)));
+    // The library only hands the handle back to the platform; it never
+    // looks inside it.
+    HWND window = mainWindow ? reinterpret_cast<HWND>(mainWindow->GetHandle()) : nullptr;
+    servicesManager = vexa::makeObject<orv_manager2::COrvInetManager>(
+        window, vexa::String(applicationName), vexa::String(servicesProductNumber), vexa::String(servicesVersion),
+        vexa::String(""), vexa::String(registryKey), vexa::fromWxString(language),
+        vexa::fromWxString(programFolder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR)), library);
+    servicesManager->setOption(4, false);
+    for (int32_t option : {32, 1, 16, 64}) servicesManager->setOption(option, true);
+}
+
 vexa::P<vexa::IURI> CAppInfo::getLogFileURI() const {
     return logFile;
 }
@@ -115,8 +134,15 @@ void CAppInfo::clearCurrentProject() {
 }
 
 void CAppInfo::shutdown() {
+    if (servicesManager) {
+        // The manager lets a second request go by.
+        servicesManager->shutdown(0);
+        servicesManager = nullptr;
+    }
     if (log) {
-        logManager->removeLog(vexa::String(), log.get());
+        // Made without the string service: when shutdown comes from the
+        // destructor at process end, the object factory may be gone already.
+        logManager->removeLog(vexa::String(""), log.get());
         log = nullptr;
     }
     config.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/Product.h"
+#include "core/net/OrvInetManager.h"
 #include "formats/core/IProject.h"
 #include "framework/core/GlobalObjFactory.h"
 #include "framework/core/System.h"
@@ -16,6 +17,7 @@
 #include "framework/services/URI.h"
 
 class wxConfigBase;
+class wxWindow;
 
 namespace plv {
 
@@ -27,6 +29,8 @@ public:
     static constexpr const char* vendorName = "Orvantis";
     static constexpr const char* registryKey = "Software\\Orvantis\\Orvantis Parlavo";
     static constexpr const char* displayVersion = "1.8.20.41 (0064)";
+    static constexpr const char* servicesVersion = "1.8.20";
+    static constexpr const char* servicesProductNumber = "0064";
     static constexpr int recentFilesCount = 5;
     static constexpr int firstRecentFileId = 6141;
 
@@ -36,6 +40,14 @@ public:
     ~CAppInfo() override;
 
     void registerApplicationVersion();
+
+    // Starts the vendor's services library for the main window; an earlier
+    // manager is let go. `library` is the library's function table (a test
+    // puts its own in).
+    void initServices(wxWindow* mainWindow,
+                      const plv::orvinet::OrvInetFunctions& library = plv::orvinet::libraryFunctions());
+    // Null before initServices and after shutdown.
+    vexa::P<orv_manager2::COrvInetManager> getServicesManager() const { return servicesManager; }
 
     vexa::P<vexa::IURI> getLogFileURI() const;
     // 0 DEBUG, 1 INFO, 2 WARNING, 3 ERROR.
@@ -83,6 +95,7 @@ private:
     vexa::P<vexa::IURI> logFile;
     vexa::P<vexa::ILog> log;
     std::unique_ptr<wxConfigBase> config;
+    vexa::P<orv_manager2::COrvInetManager> servicesManager;
     vexa::P<core::IProject> currentProject;
     vexa::P<components::CProduct> currentProduct;
     int productFileFlag = 0;

@@ -42,6 +42,8 @@ bool MyWxApp::OnInit() {
     // The UI kit may have registered them already while the folders were set up.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
     mainFrame = new CParlavoFrame(nullptr);
+    // Before the menus: the frame takes the library's entries from it.
+    appInfo->initServices(mainFrame);
     mainFrame->init();
 
     auto& configuration = vexa::get<core::CConfigManager>();
@@ -108,18 +110,30 @@ bool MyWxApp::OnExceptionInMainLoop() {
 }
 
 void MyWxApp::reportCrash() {
-    wxString message = vexa::localizeWx(vexa::String("plv.app.exception.message_without_report"),
-                                        vexa::String("An error occurred and %APPNAME% has to be closed."));
+    wxString message = vexa::localizeWx(
+        vexa::String("plv.app.exception.message"),
+        vexa::String("An error occurred and %APPNAME% has to be closed.\nDo you want to send a problem report to "
+                     "%VENDOR%?"));
     wxString title = vexa::localizeWx(vexa::String("plv.app.exception.title"), vexa::String("%APPNAME% crashed"));
     message.Replace("%APPNAME%", applicationName);
     message.Replace("%VENDOR%", vendorName);
     title.Replace("%APPNAME%", applicationName);
-    wxMessageBox(message, title, wxOK | wxICON_ERROR, nullptr);
+    if (wxMessageBox(message, title, wxYES_NO | wxICON_QUESTION, nullptr) != wxYES) return;
+
+    auto& appInfo = vexa::get<CAppInfo>();
+    vexa::P<orv_manager2::COrvInetManager> services = appInfo->getServicesManager();
+    if (!services) return;
+    services->clearProblemReportFiles();
+    services->addProblemReportFile(appInfo->getLogFileURI().get());
+    // The program ends either way; the log keeps what became of the report.
+    if (!services->sendProblemReport()) logError(vexa::String("The problem report could not be sent."));
 }
 
 int MyWxApp::OnExit() {
     vexa::get<core::CConfigManager>()->save();
-    vexa::get<CAppInfo>()->shutdown();
+    auto& appInfo = vexa::get<CAppInfo>();
+    if (vexa::P<orv_manager2::COrvInetManager> services = appInfo->getServicesManager()) services->shutdown(0);
+    appInfo->shutdown();
     vexa::get<vexa::ISystem>()->deleteTemporaryFiles();
     // The drawing service's toolkit objects must go while the toolkit still runs.
     vexa::get<wxutil::CDCHelper>()->releaseToolkitObjects();

@@ -72,6 +72,7 @@ constexpr int availableCommands[] = {
     idEditTranslate, idToolsVerify,   idToolsTranslateDuplicates, idFileCompare, idFileImport,
     idEditSearch,   idEditReplace,    idViewShowId,    idViewRefresh,       idViewZoomFirst,     idViewZoomFirst + 1,
     idViewZoomFirst + 2, idViewZoomFirst + 3, idViewZoomLast, idFileProperties,
+    idSettingsLanguage, idHelpAbout,
 };
 
 using TranslationEventFunction = void (wxEvtHandler::*)(components::CTranslationListTranslationEvent&);
@@ -113,6 +114,9 @@ wxBEGIN_EVENT_TABLE(CParlavoFrame, CParlavoFrameBase)
     EVT_MENU(idFileProductTranslations, CParlavoFrame::onMenuFileProductTranslationsClick)
     EVT_MENU(idToolsLanguageIds, CParlavoFrame::onMenuToolsLanguageIdsClick)
     EVT_MENU(idToolsOptions, CParlavoFrame::onMenuToolsOptionsClick)
+    EVT_MENU(idSettingsLanguage, CParlavoFrame::onMenuSettingsLanguageClick)
+    EVT_MENU_RANGE(idServicesFirst, idServicesLast, CParlavoFrame::onServicesMenuItem)
+    EVT_MENU(idHelpAbout, CParlavoFrame::onMenuHelpAboutClick)
     EVT_FIND(wxID_ANY, CParlavoFrame::onFindDialogFind)
     EVT_FIND_NEXT(wxID_ANY, CParlavoFrame::onFindDialogFind)
     EVT_FIND_REPLACE(wxID_ANY, CParlavoFrame::onFindDialogReplace)
@@ -291,11 +295,13 @@ wxMenu* CParlavoFrame::createSettingsMenu() {
                          {idSettingsLanguage, "settings.language", "&Language", "", "16x16_language.png"},
                          {idToolsOptions, "tools.options", "&Options...", "", "16x16_options.png"},
                      });
+    appendServicesMenuItems(menu, orv_manager2::COrvInetManager::settingsGroup);
     return menu;
 }
 
 wxMenu* CParlavoFrame::createHelpMenu() {
     auto* menu = new wxMenu;
+    appendServicesMenuItems(menu, orv_manager2::COrvInetManager::helpGroup);
     appendRows(menu, {{0}, {idHelpAbout, "help.about", "&About", "", "16x16_about.png"}});
     return menu;
 }
@@ -314,6 +320,7 @@ void CParlavoFrame::createMenuBar() {
 
     bar->Append(createToolsMenu(), menuText("tools", "&Tools"));
     bar->Append(createSettingsMenu(), menuText("settings", "&Settings"));
+    if (wxMenu* services = createServicesMenu()) bar->Append(services, menuText("myorvantis", "&MyOrvantis"));
     bar->Append(createHelpMenu(), menuText("help", "?"));
     SetMenuBar(bar);
 }

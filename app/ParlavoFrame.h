@@ -168,6 +168,11 @@ private:
     void onMenuFileProductTranslationsClick(wxCommandEvent& event);
     void onMenuToolsLanguageIdsClick(wxCommandEvent& event);
     void onMenuToolsOptionsClick(wxCommandEvent& event);
+    void onMenuSettingsLanguageClick(wxCommandEvent& event);
+    void onMenuHelpAboutClick(wxCommandEvent& event);
+    // Hands the entry to the services library; its false answer closes the
+    // program's top window.
+    void onServicesMenuItem(wxCommandEvent& event);
     void onMenuFileImportClick(wxCommandEvent& event);
     void onFindDialogFind(wxFindDialogEvent& event);
     void onFindDialogReplace(wxFindDialogEvent& event);
@@ -186,6 +191,10 @@ private:
     wxMenu* createToolsMenu();
     wxMenu* createSettingsMenu();
     wxMenu* createHelpMenu();
+    // The services library's entries of one group (settings, its own menu,
+    // help) as the frame places them; its own menu is null without entries.
+    void appendServicesMenuItems(wxMenu* menu, int group);
+    wxMenu* createServicesMenu();
 
     // The default texts of a one-language file from its sibling in the
     // default source language, when there is one.

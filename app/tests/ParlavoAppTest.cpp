@@ -4,9 +4,13 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/AppInfo.h"
 #include "app/ParlavoApp.h"
@@ -38,6 +42,7 @@ TEST_F(ParlavoAppTest, startsRunsTheLoopAndCleansUpAtExit) {
     EXPECT_EQ(frame->GetTitle(), "Orvantis Parlavo");
     const std::filesystem::path log = logFile();
     EXPECT_TRUE(std::filesystem::exists(log));
+    EXPECT_TRUE(vexa::get<plv::CAppInfo>()->getServicesManager()) << "the services library starts with the frame";
 
     // Exit goes through the window's close path, which ends the loop.
     app().CallAfter([frame] {
@@ -47,24 +52,68 @@ TEST_F(ParlavoAppTest, startsRunsTheLoopAndCleansUpAtExit) {
     EXPECT_EQ(app().OnRun(), 0);
     app().OnExit();
     EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_FALSE(vexa::get<plv::CAppInfo>()->getServicesManager());
+}
+
+// What the services library keeps of the problem reports sent so far: each
+// report's files by name and content.
+std::vector<std::map<std::string, std::string>> problemReports() {
+    std::vector<std::map<std::string, std::string>> reports;
+    const std::filesystem::path folder = plv::test::useTemporaryHome() / "data" / "parlavo" / "problemreports";
+    if (!std::filesystem::exists(folder)) return reports;
+    for (const auto& report : std::filesystem::directory_iterator(folder)) {
+        std::map<std::string, std::string> files;
+        for (const auto& file : std::filesystem::directory_iterator(report.path())) {
+            std::ifstream in(file.path(), std::ios::binary);
+            files[file.path().filename().string()] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        reports.push_back(files);
+    }
+    return reports;
+}
+
+// Runs the program into an error that escapes its loop and answers the
+// crash question; the log's text comes back.
+std::string crashAndAnswer(plv::MyWxApp& app, int answer, const std::filesystem::path& log) {
+    app.CallAfter([] { throw std::runtime_error("broken on purpose"); });
+    int result = 0;
+    wxString question;
+    wxTEST_DIALOG(result = app.OnRun(), plv::test::AnswerMessage(answer, &question));
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(question,
+              "An error occurred and Orvantis Parlavo has to be closed.\nDo you want to send a problem report to "
+              "Orvantis?");
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST_F(ParlavoAppTest, errorEscapingTheLoopIsLoggedAndEndsTheRun) {
     vexa::get<plv::core::CConfigManager>()->writeBool("windows/showsplash", false);
+    std::filesystem::remove_all(plv::test::useTemporaryHome() / "data" / "parlavo" / "problemreports");
     ASSERT_TRUE(app().OnInit());
-    const std::filesystem::path log = logFile();
-    app().CallAfter([] { throw std::runtime_error("broken on purpose"); });
-    int result = 0;
-    wxTEST_DIALOG(result = app().OnRun(), wxExpectModal<wxMessageDialog>(wxID_OK));
-    EXPECT_EQ(result, -1);
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = crashAndAnswer(app(), wxID_NO, logFile());
     EXPECT_NE(text.find("[ERROR] plv: broken on purpose"), std::string::npos);
+    EXPECT_TRUE(problemReports().empty()) << "No sends nothing";
     if (wxWindow* frame = app().getMainFrame(); frame && wxTopLevelWindows.Find(frame)) frame->Destroy();
     app().OnExit();
 }
 
-TEST_F(ParlavoAppTest, DISABLED_commandLineFileIsFilteredReplacedInAndSaved) {
+TEST_F(ParlavoAppTest, crashReportCarriesTheLogWhenTheUserAgrees) {
+    vexa::get<plv::core::CConfigManager>()->writeBool("windows/showsplash", false);
+    std::filesystem::remove_all(plv::test::useTemporaryHome() / "data" / "parlavo" / "problemreports");
+    ASSERT_TRUE(app().OnInit());
+    const std::filesystem::path log = logFile();
+    crashAndAnswer(app(), wxID_YES, log);
+    const auto reports = problemReports();
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(reports[0].count(log.filename().string()));
+    EXPECT_NE(reports[0].at(log.filename().string()).find("[ERROR] plv: broken on purpose"), std::string::npos);
+    if (wxWindow* frame = app().getMainFrame(); frame && wxTopLevelWindows.Find(frame)) frame->Destroy();
+    app().OnExit();
+}
+
+TEST_F(ParlavoAppTest, commandLineFileIsFilteredReplacedInAndSaved) {
     vexa::get<plv::core::CConfigManager>()->writeBool("windows/showsplash", false);
     const std::filesystem::path folder = plv::test::useTemporaryHome() / "end-to-end";
     std::filesystem::create_directories(folder);

@@ -85,18 +85,18 @@ TEST_F(ParlavoFrameTest, toolbarStatusBarAndIds) {
     frame->Destroy();
 }
 
-TEST_F(ParlavoFrameTest, withoutAProjectOnlyOpenAndExitAreEnabled) {
+TEST_F(ParlavoFrameTest, withoutAProjectOnlyOpenExitLanguageAndAboutAreEnabled) {
     CParlavoFrame* frame = makeFrame();
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     wxMenuBar* bar = frame->GetMenuBar();
     for (int id : {6007, 6008, 6009, 6010, 6011, 6012, 6014, 6015, 6019, 6020, 6021, 6022, 6024,
-                   6031, 6032, 6038, 6039}) {
+                   6031, 6032}) {
         wxUpdateUIEvent event(id);
         event.SetEventObject(frame);
         frame->ProcessWindowEvent(event);
         EXPECT_TRUE(event.GetSetEnabled() && !event.GetEnabled()) << id;
     }
-    for (int id : {6005, 6006, 6016}) {
+    for (int id : {6005, 6006, 6016, 6038, 6039}) {
         wxUpdateUIEvent event(id);
         frame->ProcessWindowEvent(event);
         EXPECT_FALSE(event.GetSetEnabled() && !event.GetEnabled()) << id;
