@@ -53,7 +53,13 @@ void CStatus::hide() {
     if (!dialog) return;
     disabler.reset();
     dialog->wxDialog::Show(false);
-    dialog->Destroy();
+    // Not Destroy: a top-level window's Destroy hides it again through the
+    // dialog's own Show, which dispatches every pending event while the
+    // operation still counts as busy.
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(dialog);
+    else
+        dialog->Destroy();
     dialog = nullptr;
     if (shown) {
         shown = false;

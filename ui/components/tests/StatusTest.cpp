@@ -61,6 +61,7 @@ TEST_F(StatusTest, shownStatusDisablesTheOtherWindowsAndKeepsTimersAndQueuedCall
     EXPECT_FALSE(ran) << "a queued call ran in the middle of the operation";
 
     status->hide();
+    EXPECT_FALSE(ran) << "hiding ran the queued calls";
     EXPECT_FALSE(CStatus::isBusy());
     EXPECT_EQ(status->getDialog(), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
