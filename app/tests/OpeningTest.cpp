@@ -91,6 +91,17 @@ TEST_F(OpeningTest, WithoutASiblingTheTranslatorPicksASourceLanguageOfACompleteS
     }
 }
 
+TEST_F(OpeningTest, ASiblingInTheSourceLanguageWithoutCountryIsTakenToo) {
+    writeOrvLang(folder / "app_en.orvlang", "en", {{"file.open", "Open file", "Open a file"}});
+    writeOrvLang(folder / "app_fr-FR.orvlang", "fr-FR", frenchEntries);
+    makeFrame();
+    RefuseDialogs none;
+    ASSERT_TRUE(frame->loadFromFile(wx(file), 0));
+    EXPECT_TRUE(none.shown.empty());
+    EXPECT_EQ(defaultTexts(frame).at("file.open"), "Open a file");
+    EXPECT_EQ(defaultTexts(frame).at("file.save"), "Save file");
+}
+
 TEST_F(OpeningTest, SiblingsAreFoundByTheFileNameTakenLiterally) {
     // Read as a pattern, "my+app (1)_*.orvlang" would also take "myyapp 1_…".
     const std::filesystem::path odd = folder / "my+app (1)_de-DE.orvlang";
