@@ -110,7 +110,10 @@ TEST_F(ProductsDialogTest, openFollowsTheControlThatHoldsTheSelection) {
     plv::test::writeProductTranslation("PHOTO", "Photo Tool", app);
     const fs::path recent = plv::test::useTemporaryHome() / "recent_de-DE.orvlang";
     vexa::get<plv::CAppInfo>();
-    vexa::get<plv::core::CRecentFiles>()->addFile(wxFileName(recent.string()));
+    // The recent files persist in the configuration that earlier tests used.
+    auto& recentFiles = vexa::get<plv::core::CRecentFiles>();
+    while (recentFiles->getCount() > 0) recentFiles->removeFile(recentFiles->getFile(0));
+    recentFiles->addFile(wxFileName(recent.string()));
     const wxString project = wxString::FromUTF8((plv::test::productsFolder() / "PHOTO_en-US_de-DE.pvproj").string());
 
     struct Case {
