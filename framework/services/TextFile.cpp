@@ -233,6 +233,12 @@ EBOMType detectBOMType(const uint8_t* data, size_t size) {
 bool isValidUTF8(const uint8_t* data, size_t size) {
     size_t i = 0;
     while (i < size) {
+        // Texts are mostly ASCII: eight bytes at a time while no high bit is set.
+        for (uint64_t word; i + 8 <= size; i += 8) {
+            std::memcpy(&word, data + i, 8);
+            if (word & 0x8080808080808080u) break;
+        }
+        if (i >= size) break;
         uint8_t c = data[i];
         if (c < 0x80) {
             ++i;
