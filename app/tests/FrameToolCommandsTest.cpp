@@ -48,17 +48,23 @@ const ScriptedLibrary::MenuEntry* entryAt(int group, int index) {
     return &library->groups[group][size_t(index)];
 }
 
+void record(const std::string& call, const char16_t* text) {
+    library->calls.push_back(call + " " + plv::winapi::utf8Of(text ? text : u""));
+}
+
 const plv::orvinet::OrvInetFunctions scriptedFunctions = {
-    [](int) {},
-    [](const char16_t*) {},
-    [](HKEY, const char16_t*) {},
-    [](HKEY, const char16_t*) {},
-    [](const char16_t*) {},
-    [](const char16_t*) {},
-    [](const char16_t*) {},
-    [](const char16_t*) {},
-    [](const char16_t*) {},
-    [](int, int) {},
+    [](int flags) { library->calls.push_back("Init " + std::to_string(flags)); },
+    [](const char16_t* folder) { record("SetBaseFolder", folder); },
+    [](HKEY, const char16_t* key) { record("SetRegistryKey", key); },
+    [](HKEY, const char16_t* key) { record("SetUserRegistryKey", key); },
+    [](const char16_t* path) { record("SetProductFile", path); },
+    [](const char16_t* id) { record("SetProductID", id); },
+    [](const char16_t* name) { record("SetProductName", name); },
+    [](const char16_t* version) { record("SetProductVersion", version); },
+    [](const char16_t* language) { record("SetProductLang", language); },
+    [](int option, int on) {
+        library->calls.push_back("SetOption " + std::to_string(option) + " " + std::to_string(on));
+    },
     [](int group) { return group >= 0 && group <= 2 ? int(library->groups[group].size()) : 0; },
     [](int group, int index) { return entryAt(group, index) ? entryAt(group, index)->id : 0; },
     [](int group, int index) -> const char16_t* {
@@ -81,7 +87,7 @@ const plv::orvinet::OrvInetFunctions scriptedFunctions = {
     [](const char16_t*) -> const char16_t* { return new char16_t[1]{}; },
     [](const char16_t* text) { delete[] text; },
     [](const char* text) { delete[] text; },
-    [](int) { library->calls.push_back("Shutdown"); },
+    [](int flags) { library->calls.push_back("Shutdown " + std::to_string(flags)); },
 };
 
 class FrameToolCommandsTest : public plv::test::ShellTest<> {
@@ -151,6 +157,8 @@ protected:
         auto* frame = new plv::CParlavoFrame(nullptr);
         vexa::get<plv::CAppInfo>()->initServices(frame, scriptedFunctions);
         frame->init();
+        startCalls = script.calls;
+        script.calls.clear();
         return frame;
     }
     static std::vector<std::string> itemsOf(wxMenu* menu) {
@@ -161,7 +169,36 @@ protected:
         return items;
     }
     ScriptedLibrary script;
+    // What starting the library asked of it.
+    std::vector<std::string> startCalls;
 };
+
+TEST_F(FrameServicesTest, libraryStartsWithTheProgramsValuesAndStopsOnce) {
+    vexa::get<plv::core::CConfigManager>()->writeString("langid", "de-DE");
+    plv::CParlavoFrame* frame = makeServicedFrame();
+    const std::string folder = vexa::get<plv::CAppInfo>()->getProgramFolder().GetPath().utf8_string() + "/";
+    EXPECT_EQ(startCalls, (std::vector<std::string>{
+                              "Init 3",
+                              "SetBaseFolder " + folder,
+                              "SetRegistryKey Software\\Orvantis\\Orvantis Parlavo\\orv_inet",
+                              "SetUserRegistryKey Software\\Orvantis\\Orvantis Parlavo\\orv_inet",
+                              "SetProductFile " + folder + "product.xml",
+                              "SetProductID 0064",
+                              "SetProductName Orvantis Parlavo",
+                              "SetProductVersion 1.8.20",
+                              "SetProductLang de-DE",
+                              "SetOption 4 0",
+                              "SetOption 32 1",
+                              "SetOption 1 1",
+                              "SetOption 16 1",
+                              "SetOption 64 1",
+                          }));
+    vexa::P<orv_manager2::COrvInetManager> services = vexa::get<plv::CAppInfo>()->getServicesManager();
+    services->shutdown(0);
+    services->shutdown(0);
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"Shutdown 0"}));
+    frame->Destroy();
+}
 
 TEST_F(FrameServicesTest, libraryEntriesArePlacedAndNumberedInTheirMenus) {
     script.groups[0] = {{3, u"Updates"}, {0, u""}, {5, u"Proxy"}, {120, u"Out of range"}};
