@@ -283,12 +283,16 @@ TEST_F(FrameToolCommandsTest, chosenInterfaceLanguageIsStoredForTheNextStart) {
             return wxID_OK;
         };
     };
-    // Cancelled: nothing is stored.
+    // Cancelled: nothing is stored. The find dialog waits while the chooser runs.
+    send(frame, plv::idEditReplace);
+    ASSERT_TRUE(frame->getFindDialog());
     wxTEST_DIALOG(send(frame, plv::idSettingsLanguage),
                   Drive<common::dialog::wx::CLanguageDialog>([frame](common::dialog::wx::CLanguageDialog* dialog) {
                       EXPECT_EQ(dialog->GetParent(), frame);
+                      EXPECT_FALSE(frame->getFindDialog()->IsEnabled());
                       return wxID_CANCEL;
                   }));
+    EXPECT_TRUE(frame->getFindDialog()->IsEnabled());
     EXPECT_EQ(configuration->readString("langid", ""), "en-US");
 
     wxString told;
