@@ -84,12 +84,8 @@ void CPanelLanguageSelect::setProduct(components::CProduct* value) {
     vexa::get<vexa::ILogManager>()->info(vexa::String("plv"), vexa::String("CPanelLanguageSelect::setProduct"));
     productMode = true;
     product = value;
-    fileFinder = nullptr;
-    // A product that names no folder has no files; an empty folder name must
-    // not become the current folder.
-    const wxString folder = product ? product->getInstallDir() : wxString();
-    if (folder.empty()) return;
-    fileFinder = vexa::makeObject<components::CTranslationFileFinder>(folder, wxString(), 1);
+    fileFinder = vexa::makeObject<components::CTranslationFileFinder>(product ? product->getInstallDir() : wxString(),
+                                                                      wxString(), 1);
     fileFinder->execute();
 }
 

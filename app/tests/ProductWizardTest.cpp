@@ -251,4 +251,15 @@ TEST_F(ProductWizardTest, buildErrorsAreReportedAndStoreNothing) {
     EXPECT_EQ(vexa::get<plv::core::CProductManager>()->getProductTranslationCount(), 0);
 }
 
+TEST_F(ProductWizardTest, theLanguagePageFindsTheProductsFilesInItsFolderAndOneLevelBelow) {
+    plv::CPanelLanguageSelect panel(frame);
+    EXPECT_TRUE(panel.getTranslationFiles(tag("en-US")).empty()) << "no product yet";
+    auto product = vexa::makeObject<CProduct>(nullptr, "Painter", "PNT");
+    product->setInstallDir(wxString::FromUTF8(painter.string()));
+    panel.setProduct(product.get());
+    EXPECT_EQ(panel.getProduct(), product.get());
+    EXPECT_EQ(panel.getTranslationFiles(tag("en-US")).size(), 2u);
+    EXPECT_EQ(panel.getTranslationFiles(tag("fr-FR")).size(), 1u);
+}
+
 }  // namespace
