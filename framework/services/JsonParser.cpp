@@ -79,14 +79,16 @@ P<IVariant> CJsonParser::parseBytes(IInStream* stream, int32_t encoding) {
     seekable->seek(start + getBOMLength(bom));
 
     ETextForm form = ETextForm::codePage;
+    // UTF-32 and the rare marks are decoded whole, as the text reader does.
+    bool whole = false;
     switch (bom) {
         case bomNone:
             form = encoding == textEncodingUTF8OrCodePage ? ETextForm::utf8Only
                    : encoding == textEncodingUTF8         ? ETextForm::utf8
                    : encoding == textEncodingUTF16        ? ETextForm::utf16LittleEndian
                    : encoding == textEncodingLatin1       ? ETextForm::latin1
-                   : encoding == textEncodingUTF32        ? ETextForm::units
                                                           : ETextForm::codePage;
+            whole = encoding == textEncodingUTF32;
             break;
         case bomUTF8:
             form = ETextForm::utf8;
@@ -98,11 +100,10 @@ P<IVariant> CJsonParser::parseBytes(IInStream* stream, int32_t encoding) {
             form = ETextForm::utf16BigEndian;
             break;
         default:
-            // UTF-32 and the rare marks: decoded whole, as the text reader does.
-            form = ETextForm::units;
+            whole = true;
             break;
     }
-    if (form == ETextForm::units) {
+    if (whole) {
         seekable->seek(start);
         std::string bytes = readAllBytes(source.get());
         return parseText(decodeText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), encoding));

@@ -80,7 +80,7 @@ bool CParserBase::readBlock() {
 }
 
 void CParserBase::endOfBytes() {
-    if (form == ETextForm::utf8Only && !carry.empty()) notUTF8();
+    if (form == ETextForm::utf8Only && !carry.empty()) throw CNotUTF8();
     // A unit's lone byte in the stream of units is no character and goes; in
     // a text it shows where something was.
     if (form != ETextForm::units && !carry.empty() && !textEnded) units.push_back(u'\uFFFD');
@@ -98,10 +98,6 @@ void CParserBase::checkRestOfInput() {
     endOfBytes();
     units.swap(kept);
     next = keptNext;
-}
-
-void CParserBase::notUTF8() {
-    throw CNotUTF8();
 }
 
 void CParserBase::decodeBlock(const uint8_t* data, size_t size) {
@@ -186,7 +182,7 @@ void CParserBase::decodeUTF8(const uint8_t* data, size_t size) {
         if (length && k < length && i + k == size) break;  // the rest comes with the next block
         static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
         if (length == 0 || k < length || c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            if (form == ETextForm::utf8Only) notUTF8();
+            if (form == ETextForm::utf8Only) throw CNotUTF8();
             units.push_back(u'\uFFFD');
             ++i;
             continue;

@@ -83,7 +83,6 @@ private:
     void decodeUTF16(const uint8_t* data, size_t size);
     // The stream has ended: bytes waiting for their partners are no character.
     void endOfBytes();
-    void notUTF8();
 
     P<IInStream> input;
     ETextForm form = ETextForm::units;
