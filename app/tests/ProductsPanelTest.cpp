@@ -96,22 +96,23 @@ TEST_F(ProductsPanelTest, aCachedBoxShotIsShownAtOnceWithoutARequest) {
 TEST_F(ProductsPanelTest, quickSelectionsStartOneDownloadForTheLastProductAndShowIt) {
     plv::test::CBoxShotServer server;
     vexa::get<CClrClient>()->setServerAddress(server.address());
-    select("SLOW1");
-    select("PNT");
+    // The last product's server answers slowly, so the loading picture is
+    // seen for certain.
     select("WRT");
+    select("PNT");
+    select("SLOW1");
     EXPECT_TRUE(panel->getBoxShotTimer().IsRunning());
     EXPECT_EQ(panel->getRequestNumber(), 0) << "nothing before the delay";
     ASSERT_TRUE(runUntil([&] { return panel->getRequestNumber() > 0; }));
     EXPECT_EQ(shownColour(panel->getPicture()), blue) << "the loading picture while the download runs";
     ASSERT_TRUE(runUntil([&] { return shownColour(panel->getPicture()) == red; }));
     EXPECT_EQ(panel->getRequestNumber(), 1);
-    EXPECT_EQ(server.askedIds(), "WRT");
+    EXPECT_EQ(server.askedIds(), "SLOW1");
     // The product knows its picture now, and the store was saved with it.
-    const vexa::P<CProduct> writer = catalogued("WRT");
-    EXPECT_TRUE(writer->hasBoxShotFile());
+    EXPECT_TRUE(catalogued("SLOW1")->hasBoxShotFile());
     std::ifstream store(products / "productstore.xml");
     const std::string saved((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
-    EXPECT_NE(saved.find("WRT.png"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SLOW1.png"), std::string::npos) << saved;
 }
 
 TEST_F(ProductsPanelTest, leavingForACategoryOrAProductWithoutIdStartsNoRequest) {
@@ -132,7 +133,7 @@ TEST_F(ProductsPanelTest, onlyTheCurrentBoxShotRequestIsHonoured) {
     select("WRT");
     ASSERT_TRUE(runUntil([&] { return panel->getRequestNumber() == 1; }));
     // Whatever the closed port answers is taken first.
-    runFor(300);
+    ASSERT_TRUE(runUntil([] { return vexa::get<CClrClient>()->getPendingCount() == 0; }));
     wxImage picture(10, 10);
     picture.SetRGB(wxRect(0, 0, 10, 10), 255, 0, 0);
     picture.SaveFile((root / "red.png").string(), wxBITMAP_TYPE_PNG);
