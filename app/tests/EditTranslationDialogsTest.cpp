@@ -141,7 +141,10 @@ TEST_F(EditTranslationDialogsTest, TypingCtrlEnterAndPagingCommitOnlyChangedEntr
     pump();
     wxUIActionSimulator simulator;
     simulator.Text("Offne");
-    for (int i = 0; i < 50 && dialog->getEditor()->GetText() != wxS("Offne"); ++i) pump();
+    for (int i = 0; i < 200 && dialog->getEditor()->GetText() != wxS("Offne"); ++i) {
+        pump();
+        wxMilliSleep(10);
+    }
     ASSERT_EQ(dialog->getEditor()->GetText(), wxS("Offne"));
     std::vector<std::string> rows;
     // "Offne" is misspelt and the placeholders are missing: the translator
@@ -149,7 +152,10 @@ TEST_F(EditTranslationDialogsTest, TypingCtrlEnterAndPagingCommitOnlyChangedEntr
     wxTEST_DIALOG(
         {
             simulator.Char(WXK_RETURN, wxMOD_CONTROL);
-            pump();
+            for (int i = 0; i < 200 && rows.empty(); ++i) {
+                pump();
+                wxMilliSleep(10);
+            }
         },
         AnswerResults(true, false, &rows));
     EXPECT_GE(rows.size(), size_t(1));
@@ -158,7 +164,11 @@ TEST_F(EditTranslationDialogsTest, TypingCtrlEnterAndPagingCommitOnlyChangedEntr
 
     dialog->getEditor()->SetText(wxString::FromUTF8("\xC3\x96" "ffne %s"));
     simulator.Char(WXK_RETURN, wxMOD_CONTROL);
-    pump();
+    // The key travels through the display server: wait for it on a busy machine.
+    for (int i = 0; i < 200 && dialog->getCurrentTranslation() == entry(0); ++i) {
+        pump();
+        wxMilliSleep(10);
+    }
     EXPECT_EQ(utf8(entry(0)->getTranslation()), "\xC3\x96" "ffne %s");
     EXPECT_TRUE(entry(0)->isModified());
     ASSERT_EQ(dialog->getCurrentTranslation(), entry(1));
