@@ -19,20 +19,59 @@ CTranslationBase::CTranslationBase(IProject* project) : project(project) {}
 
 CTranslationBase::~CTranslationBase() = default;
 
+void CTranslationBase::setText(std::u16string Texts::*field, const std::u16string& text) {
+    if (!texts) {
+        if (text.empty()) return;
+        texts = std::make_unique<Texts>();
+    }
+    (*texts).*field = text;
+}
+
+CTranslationBase::Extras& CTranslationBase::ensureExtras() {
+    if (!extras) extras = std::make_unique<Extras>();
+    return *extras;
+}
+
+void CTranslationBase::setDefaultTextBefore(const std::u16string& text) {
+    if (extras || !text.empty()) ensureExtras().defaultTextBefore = text;
+}
+
 std::u16string CTranslationBase::getDefaultTextDisplay() {
-    return displayText.empty() ? getDefaultText() : displayText;
+    return !extras || extras->displayText.empty() ? getDefaultText() : extras->displayText;
+}
+
+// A language the entry does not keep is the default one: only a language
+// that differs from it needs room.
+void CTranslationBase::setSourceLanguage(const orv_lang::CLanguageID& language) {
+    if (extras || !language.isEmpty() || language.isValid() != orv_lang::CLanguageID().isValid())
+        ensureExtras().sourceLanguage = language;
+}
+
+void CTranslationBase::setTargetLanguage(const orv_lang::CLanguageID& language) {
+    if (extras || !language.isEmpty() || language.isValid() != orv_lang::CLanguageID().isValid())
+        ensureExtras().targetLanguage = language;
 }
 
 // An entry without a project of its own (being built, or detached) has only
 // its own languages to offer.
 orv_lang::CLanguageID CTranslationBase::getSourceLanguage() {
-    if (!sourceLanguage.isEmpty() || !project) return sourceLanguage;
+    if (extras && (!extras->sourceLanguage.isEmpty() || !project)) return extras->sourceLanguage;
+    if (!project) return orv_lang::CLanguageID();
     return project->getSourceLanguage();
 }
 
 orv_lang::CLanguageID CTranslationBase::getTargetLanguage() {
-    if (!targetLanguage.isEmpty() || !project) return targetLanguage;
+    if (extras && (!extras->targetLanguage.isEmpty() || !project)) return extras->targetLanguage;
+    if (!project) return orv_lang::CLanguageID();
     return project->getTargetLanguage();
+}
+
+std::vector<vexa::P<ITextHighlighting>> CTranslationBase::getHighlightings() {
+    return extras ? extras->highlightings : std::vector<vexa::P<ITextHighlighting>>();
+}
+
+void CTranslationBase::clearInfos() {
+    if (extras) extras->infos.clear();
 }
 
 void CTranslationBase::setRevisit(bool value) {
@@ -50,12 +89,12 @@ bool CTranslationBase::isTranslated() {
 }
 
 void CTranslationBase::addInfo(const vexa::P<ITranslationInfo>& info) {
-    if (info) infos.push_back(info);
+    if (info) ensureExtras().infos.push_back(info);
 }
 
 vexa::P<ITranslationInfo> CTranslationBase::getInfoAt(int32_t index) {
-    checkIndex(index, infos.size(), "CTranslationBase::getInfoAt");
-    return infos[size_t(index)];
+    checkIndex(index, extras ? extras->infos.size() : 0, "CTranslationBase::getInfoAt");
+    return extras->infos[size_t(index)];
 }
 
 bool CTranslationBase::matchesInfo(ITranslationInfo* info, vexa::IGUID* kind, vexa::IGUID* origin) {
@@ -72,17 +111,21 @@ bool CTranslationBase::matchesInfo(ITranslationInfo* info, vexa::IGUID* kind, ve
 }
 
 void CTranslationBase::removeInfos(const vexa::P<vexa::IGUID>& kind, const vexa::P<vexa::IGUID>& origin) {
+    if (!extras) return;
+    std::vector<vexa::P<ITranslationInfo>>& infos = extras->infos;
     for (size_t i = infos.size(); i-- > 0;) {
         if (matchesInfo(infos[i].get(), kind.get(), origin.get())) infos.erase(infos.begin() + ptrdiff_t(i));
     }
 }
 
 void CTranslationBase::removeInfoAt(int32_t index) {
-    checkIndex(index, infos.size(), "CTranslationBase::removeInfoAt");
-    infos.erase(infos.begin() + index);
+    checkIndex(index, extras ? extras->infos.size() : 0, "CTranslationBase::removeInfoAt");
+    extras->infos.erase(extras->infos.begin() + index);
 }
 
 bool CTranslationBase::hasInfo(const vexa::P<vexa::IGUID>& kind, const vexa::P<vexa::IGUID>& origin) {
+    if (!extras) return false;
+    const std::vector<vexa::P<ITranslationInfo>>& infos = extras->infos;
     for (size_t i = infos.size(); i-- > 0;) {
         if (matchesInfo(infos[i].get(), kind.get(), origin.get())) return true;
     }
@@ -143,7 +186,8 @@ bool CTranslationBase::isEqual(const vexa::P<ITranslation>& other) {
 
 bool CTranslationBase::isEmpty() {
     return getTranslation().empty() && getDefaultText().empty() && getComment().empty() && getId().empty() &&
-           sourceLanguage.isEmpty() && targetLanguage.isEmpty() && !isModified() && isVisible() && !isRevisit();
+           (!extras || (extras->sourceLanguage.isEmpty() && extras->targetLanguage.isEmpty())) && !isModified() &&
+           isVisible() && !isRevisit();
 }
 
 bool CTranslationBase::isUntranslated() {
@@ -161,8 +205,11 @@ void CTranslationBase::verify() {
 }
 
 void CTranslationBase::updateDiff() {
-    difference = vexa::makeObject<CStringDiff>(vexa::String::fromU16(getDefaultTextBefore()),
-                                               vexa::String::fromU16(getDefaultText()));
+    Extras& own = ensureExtras();
+    std::u16string& displayText = own.displayText;
+    own.difference = vexa::makeObject<CStringDiff>(vexa::String::fromU16(getDefaultTextBefore()),
+                                                   vexa::String::fromU16(getDefaultText()));
+    CStringDiff* difference = own.difference.get();
     difference->compute();
     auto position = int32_t(displayText.size());
     const int32_t count = difference->getResultCount();
@@ -177,7 +224,7 @@ void CTranslationBase::updateDiff() {
         displayText += part->getText().toU16();
         if (kind != CStringDiff::kindUnchanged) {
             const int32_t shownKind = kind >= 1 && kind <= 3 ? kind : -1;
-            highlightings.push_back(vexa::makeObject<CTextHighlighting>(position, part->getLength(), shownKind));
+            own.highlightings.push_back(vexa::makeObject<CTextHighlighting>(position, part->getLength(), shownKind));
         }
         position += part->getLength();
     }

@@ -275,9 +275,7 @@ void COrvLangFormat::load(vexa::IURI* location) {
     }
 }
 
-void COrvLangFormat::save(vexa::IURI* location) {
-    // The whole file is made first: a document that cannot be written leaves
-    // the target untouched, and the file goes out in one piece.
+vexa::P<vexa::IMemoryBlock> COrvLangFormat::wholeFile() {
     vexa::P<vexa::IMemoryBlock> room = vexa::createMemoryBlock(0);
     vexa::P<CResourceMap> source = resources->getMap(CLocale::fromString(vexa::String("en-US")).get());
     if (!source) source = resources->getSourceMap();
@@ -288,21 +286,31 @@ void COrvLangFormat::save(vexa::IURI* location) {
     }
     vexa::P<vexa::CMemoryIOStream> buffer = vexa::createMemoryIOStream(room.get());
     writeToStream(buffer.get());
-    vexa::P<vexa::IMemoryBlock> bytes = buffer->getMemoryBlock();
+    return buffer->getMemoryBlock();
+}
 
+void COrvLangFormat::save(vexa::IURI* location) {
+    const bool file = location && location->isScheme(vexa::String("file"));
+    // Other places than files get the file in one piece, made first: a
+    // document that cannot be written leaves them untouched.
+    vexa::P<vexa::IMemoryBlock> bytes = file ? nullptr : wholeFile();
     bool opened = false;
-    auto writeAll = [&](vexa::IOutStream& out) {
-        opened = true;
-        out.write(bytes->getData(), bytes->getSize());
-        out.close();
-    };
     try {
-        if (location && location->isScheme(vexa::String("file"))) {
-            vexa::win32::saveFile(location, writeAll);
+        if (file) {
+            // Written straight into the new file beside the target, which
+            // replaces the target only once it is whole: the file is never
+            // held in memory beside the document.
+            vexa::win32::saveFile(location, [&](vexa::IOutStream& out) {
+                opened = true;
+                writeToStream(vexa::interfaceCastOrThrow<vexa::IResetableOutStream>(&out));
+                out.close();
+            });
         } else {
             vexa::P<vexa::ISeekableOutStream> out = vexa::get<vexa::IStreamManager>()->createSeekableOutStream(
                 location, vexa::streamShareNone, vexa::streamCreateAlways, false);
-            writeAll(*out);
+            opened = true;
+            out->write(bytes->getData(), bytes->getSize());
+            out->close();
         }
     } catch (const vexa::CException& error) {
         if (opened) throw;

@@ -9,6 +9,7 @@
 
 #include "formats/orvlang/IFormat.h"
 #include "formats/resource/ResourceCollection.h"
+#include "framework/services/MemoryBlock.h"
 #include "framework/services/Variant.h"
 
 namespace parlavo::format::orvlang {
@@ -48,6 +49,8 @@ public:
 
 private:
     void readBody(vexa::IResetableInStream* body, vexa::IURI* uri);
+    // The file made in memory, in a buffer of about its size.
+    vexa::P<vexa::IMemoryBlock> wholeFile();
 
     vexa::P<vexa::CVariantMap> properties;
     vexa::P<resource::CResourceCollection> resources;

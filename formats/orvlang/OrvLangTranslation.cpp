@@ -24,6 +24,18 @@ const vexa::String& revisitKey() {
     return key;
 }
 
+// The placeholder tools of entries without an OrvLang project. They keep
+// nothing of an entry between two calls, so all such entries share them.
+struct COwnerlessTools {
+    vexa::P<core::IPlaceholderCollector> collector = newPlaceholderCollector();
+    vexa::P<core::ITranslationVerifier> verifier = newPlaceholderVerifier(collector.get());
+};
+
+const COwnerlessTools& ownerlessTools() {
+    static const COwnerlessTools shared;
+    return shared;
+}
+
 bool isEnglish(const orv_lang::CLanguageID& language) {
     static const orv_lang::CLanguageID us(vexa::String("en-US"), orv_lang::ByLanguageTag);
     static const orv_lang::CLanguageID gb(vexa::String("en-GB"), orv_lang::ByLanguageTag);
@@ -39,15 +51,7 @@ vexa::P<IStringResource> copyOf(IStringResource* resource) {
 }  // namespace
 
 COrvLangTranslation::COrvLangTranslation(COrvLangProject* owner, IStringResource* source, IStringResource* target)
-    : CTranslationBase(owner), target(target), source(source) {
-    if (owner) {
-        collector = owner->getPlaceholderCollector();
-        verifier = owner->getPlaceholderVerifier();
-    } else {
-        collector = newPlaceholderCollector();
-        verifier = newPlaceholderVerifier(collector.get());
-    }
-}
+    : CTranslationBase(owner), target(target), source(source) {}
 
 COrvLangTranslation::~COrvLangTranslation() = default;
 
@@ -126,7 +130,7 @@ bool COrvLangTranslation::isTranslated() {
 }
 
 core::PlaceholderList COrvLangTranslation::getPlaceholders() {
-    return collector->collect(vexa::String::fromU16(getDefaultText()));
+    return placeholderCollector()->collect(vexa::String::fromU16(getDefaultText()));
 }
 
 vexa::P<core::ITranslation> COrvLangTranslation::clone() {
@@ -143,7 +147,7 @@ vexa::P<core::ITranslation> COrvLangTranslation::clone() {
 
 void COrvLangTranslation::verify() {
     CTranslationBase::verify();
-    verifier->verify(this);
+    placeholderVerifier()->verify(this);
 }
 
 vexa::P<core::IPlaceholderCollector> newPlaceholderCollector() {
@@ -155,6 +159,16 @@ vexa::P<core::IPlaceholderCollector> newPlaceholderCollector() {
 
 vexa::P<core::ITranslationVerifier> newPlaceholderVerifier(core::IPlaceholderCollector* collector) {
     return vexa::makeObject<verifier::CVerifierPlaceholders>(collector, COrvLangProject::formatGuid.get());
+}
+
+vexa::P<core::IPlaceholderCollector> COrvLangTranslation::placeholderCollector() {
+    if (auto* owner = dynamic_cast<COrvLangProject*>(getProject().get())) return owner->getPlaceholderCollector();
+    return ownerlessTools().collector;
+}
+
+vexa::P<core::ITranslationVerifier> COrvLangTranslation::placeholderVerifier() {
+    if (auto* owner = dynamic_cast<COrvLangProject*>(getProject().get())) return owner->getPlaceholderVerifier();
+    return ownerlessTools().verifier;
 }
 
 vexa::P<IStringResource> COrvLangTranslation::getSourceResource() {

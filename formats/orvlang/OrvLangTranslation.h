@@ -16,8 +16,8 @@ class COrvLangProject;
 class COrvLangTranslation : public core::CTranslationBase {
 public:
     // Either resource may be null. The placeholder collector and verifier
-    // are the owner's, shared by all its entries (an entry without owner
-    // makes its own).
+    // are the project's, shared by all its entries (entries without an
+    // OrvLang project share one pair of their own).
     COrvLangTranslation(COrvLangProject* owner, parlavo::resource::IStringResource* source,
                         parlavo::resource::IStringResource* target);
     ~COrvLangTranslation() override;
@@ -61,8 +61,11 @@ private:
     bool hasBothResources() const { return source && target; }
     parlavo::resource::IStringResource* namingResource() const { return target ? target.get() : source.get(); }
 
-    vexa::P<core::IPlaceholderCollector> collector;
-    vexa::P<core::ITranslationVerifier> verifier;
+    // The owner's, or for an entry without one a pair shared by all such
+    // entries: an entry keeps no pointers to them.
+    vexa::P<core::IPlaceholderCollector> placeholderCollector();
+    vexa::P<core::ITranslationVerifier> placeholderVerifier();
+
     vexa::P<parlavo::resource::IStringResource> target;
     vexa::P<parlavo::resource::IStringResource> source;
     bool ownId = false;

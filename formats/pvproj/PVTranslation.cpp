@@ -97,8 +97,8 @@ void CPVTranslation::readFromXml(const vexa::P<vexa::CXmlNode>& element) {
         } else if (name == vexa::String("comment")) {
             setComment(normalizeLineEnds(elementText(*child)));
         } else if (name == vexa::String("source_before")) {
-            defaultTextBefore = normalizeLineEnds(elementText(*child));
-            if (!defaultTextBefore.empty() && !getDefaultText().empty()) updateDiff();
+            setDefaultTextBefore(normalizeLineEnds(elementText(*child)));
+            if (!getDefaultTextBefore().empty() && !getDefaultText().empty()) updateDiff();
         }
     });
 }

@@ -72,7 +72,8 @@ int32_t CResourceMap::find(std::u16string_view units, uint32_t hash) const {
     size_t mask = slots.size() - 1;
     for (size_t i = hash & mask; slots[i] != 0; i = (i + 1) & mask) {
         const Entry& entry = entries[slots[i] - 1];
-        if (entry.hash == hash && entry.units == units) return int32_t(slots[i] - 1);
+        if (entry.hash == hash && entry.length == units.size() && unitsOf(entry.id) == units)
+            return int32_t(slots[i] - 1);
     }
     return -1;
 }
@@ -102,7 +103,7 @@ void CResourceMap::add(IResource* resource) {
     }
     // Kept at most half full, so that a search ends at a free slot soon.
     if ((entries.size() + 1) * 2 > slots.size()) rebuildIndex(std::max<size_t>(16, slots.size() * 2));
-    entries.push_back({wide, units, hash, resource});
+    entries.push_back({wide, hash, uint32_t(units.size()), resource});
     size_t mask = slots.size() - 1;
     size_t i = hash & mask;
     while (slots[i] != 0) i = (i + 1) & mask;

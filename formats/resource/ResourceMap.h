@@ -57,11 +57,12 @@ public:
 
 private:
     // One resource under its id, kept as UTF-16 so that lookups compare and
-    // hash the units where they are.
+    // hash the units where they are; the units are found through the id
+    // only when hash and length agree, so an entry takes 24 bytes.
     struct Entry {
         vexa::String id;
-        std::u16string_view units;
         uint32_t hash;
+        uint32_t length;
         vexa::P<IResource> resource;
     };
 

@@ -6,22 +6,28 @@ CStringResource::CStringResource(const vexa::String& id, const vexa::String& tex
     : id(id), comment(comment), text(text) {}
 
 CStringResource::CStringResource(const CStringResource& other)
-    : vexa::CObject(other),
-      IBase(),
-      id(other.id),
-      comment(other.comment),
-      text(other.text),
-      properties(other.properties ? vexa::createVariantMapFrom(other.properties.get()) : nullptr),
-      locations(other.locations ? other.locations->clone() : nullptr) {}
+    : vexa::CObject(other), IBase(), id(other.id), comment(other.comment), text(other.text) {
+    if (!other.extras) return;
+    extras = std::make_unique<Extras>();
+    if (other.extras->properties) extras->properties = vexa::createVariantMapFrom(other.extras->properties.get());
+    if (other.extras->locations) extras->locations = other.extras->locations->clone();
+}
+
+CStringResource::Extras& CStringResource::ensureExtras() {
+    if (!extras) extras = std::make_unique<Extras>();
+    return *extras;
+}
 
 vexa::P<CResourceLocationList> CStringResource::getLocations() {
-    if (!locations) locations = vexa::makeObject<CResourceLocationList>();
-    return locations;
+    Extras& own = ensureExtras();
+    if (!own.locations) own.locations = vexa::makeObject<CResourceLocationList>();
+    return own.locations;
 }
 
 vexa::P<vexa::CVariantMap> CStringResource::getProperties() {
-    if (!properties) properties = vexa::createVariantMap();
-    return properties;
+    Extras& own = ensureExtras();
+    if (!own.properties) own.properties = vexa::createVariantMap();
+    return own.properties;
 }
 
 vexa::P<IResource> CStringResource::clone() {

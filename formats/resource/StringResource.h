@@ -1,6 +1,8 @@
 // A resource holding one text.
 #pragma once
 
+#include <memory>
+
 #include "formats/resource/IResource.h"
 #include "formats/resource/ResourceLocation.h"
 
@@ -20,7 +22,7 @@ public:
     int32_t getKind() override { return ResourceKindString; }
     vexa::P<CResourceLocationList> getLocations() override;
     vexa::P<vexa::CVariantMap> getProperties() override;
-    bool hasProperties() override { return bool(properties); }
+    bool hasProperties() override { return extras && extras->properties; }
     vexa::P<IResource> clone() override;
     vexa::P<IResource> cloneEmpty() override;
     bool isEmpty() override { return text->isEmpty(); }
@@ -32,9 +34,14 @@ private:
     vexa::String id;
     vexa::String comment;
     vexa::String text;
-    // Null until first asked for.
-    vexa::P<vexa::CVariantMap> properties;
-    vexa::P<CResourceLocationList> locations;
+    // Few resources of a file have either: one pointer holds the room for
+    // both, made when one is first asked for.
+    struct Extras {
+        vexa::P<vexa::CVariantMap> properties;
+        vexa::P<CResourceLocationList> locations;
+    };
+    Extras& ensureExtras();
+    std::unique_ptr<Extras> extras;
 };
 
 }  // namespace parlavo::resource

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "framework/core/Errors.h"
@@ -254,6 +255,39 @@ CString::~CString() {
 P<IString> createAdoptedString(uint8_t* buffer, int32_t byteLength, int32_t charCount, bool nullTerminated,
                                ICharEncoding* encoding, CString::StorageMode mode) {
     return makeObject<CString>(buffer, byteLength, charCount, nullTerminated, encoding, mode);
+}
+
+namespace {
+
+// The characters follow the object: one allocation per text instead of two,
+// which for a file of many short texts is much of the memory they take.
+class CInlineString final : public CString {
+public:
+    CInlineString(const uint8_t* storage, int32_t byteLength, int32_t charCount, ICharEncoding* encoding) {
+        init(storage, byteLength, charCount, true, encoding, reference);
+    }
+    // The object was made by createStringCopy with room for its characters.
+    static void operator delete(void* memory) { ::operator delete(memory); }
+};
+
+}  // namespace
+
+P<IString> createStringCopy(const void* text, int32_t byteLength, int32_t charCount, ICharEncoding* encoding) {
+    const auto* bytes = static_cast<const uint8_t*>(text);
+    if (byteLength == -1) byteLength = encoding->getTerminatedByteLength(bytes);
+    const int32_t t = encoding->getEncodedSize(0);
+    void* memory = ::operator new(sizeof(CInlineString) + size_t(byteLength) + size_t(t));
+    auto* storage = static_cast<uint8_t*>(memory) + sizeof(CInlineString);
+    if (byteLength > 0) std::memcpy(storage, bytes, size_t(byteLength));
+    encoding->encodeChar(0, storage + byteLength, t, 0);
+    P<CInlineString> made;
+    try {
+        made.attach(new (memory) CInlineString(storage, byteLength, charCount, encoding));
+    } catch (...) {
+        ::operator delete(memory);
+        throw;
+    }
+    return P<IString>(std::move(made));
 }
 
 P<IString> createStringCopyIn(const IString& source, ICharEncoding* encoding) {

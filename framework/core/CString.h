@@ -383,12 +383,14 @@ protected:
     void init(const void* data, int32_t byteLength, int32_t charCount, bool nullTerminated, ICharEncoding* encoding,
               StorageMode mode);
 
-    const uint8_t* data = nullptr;
+    // In this order the members fill the room the reference count leaves, and
+    // a string object takes 48 bytes instead of 56.
     int32_t byteLength = 0;
-    bool nullTerminated = false;
-    bool ownsData = false;
+    const uint8_t* data = nullptr;
     P<ICharEncoding> encoding;
     int32_t charCount = 0;
+    bool nullTerminated = false;
+    bool ownsData = false;
 };
 
 // A string viewing a byte range of another string; keeps that string alive.
@@ -405,6 +407,10 @@ private:
 // A new string that owns `buffer` (allocated with new[]).
 P<IString> createAdoptedString(uint8_t* buffer, int32_t byteLength, int32_t charCount, bool nullTerminated,
                                ICharEncoding* encoding, CString::StorageMode mode = CString::adopt);
+// A new string holding a copy of the text (byteLength -1: up to its
+// terminator), NUL-terminated, with its characters in the same allocation as
+// the object; charCount -1 counts them.
+P<IString> createStringCopy(const void* text, int32_t byteLength, int32_t charCount, ICharEncoding* encoding);
 // A plain string holding the text of `source` in `encoding` (UTF-8 when null).
 P<IString> createStringCopyIn(const IString& source, ICharEncoding* encoding);
 P<IString> toUTF8Copy(const IString& source);

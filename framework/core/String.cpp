@@ -24,6 +24,12 @@ String make(Args&&... args) {
     return String(P<IString>(std::move(made)));
 }
 
+ICharEncoding* cp();
+ICharEncoding* latin1();
+ICharEncoding* utf8();
+ICharEncoding* utf16();
+ICharEncoding* utf32();
+
 int32_t wideUnits(const char16_t* text) {
     int32_t n = 0;
     while (text[n]) ++n;
@@ -55,35 +61,37 @@ String::String(const char16_t* t) {
 }
 
 String String::fromCPText(const char* t) {
-    return t ? make<CCPString>(t, -1, -1, CString::copy) : String(vexa::get<CNullCPString>());
+    return t ? String(createStringCopy(t, -1, -1, cp())) : String(vexa::get<CNullCPString>());
 }
 String String::fromCPText(const char* t, int32_t byteLength) {
-    return t ? make<CCPString>(t, byteLength, -1, CString::copy) : String(vexa::get<CNullCPString>());
+    return t ? String(createStringCopy(t, byteLength, -1, cp())) : String(vexa::get<CNullCPString>());
 }
 String String::fromCPText(const char* t, int32_t byteLength, int32_t charCount) {
-    return t ? make<CCPString>(t, byteLength, charCount, CString::copy) : String(vexa::get<CNullCPString>());
+    return t ? String(createStringCopy(t, byteLength, charCount, cp())) : String(vexa::get<CNullCPString>());
 }
 String String::fromLatin1Text(const char* t, int32_t byteLength) {
-    return t ? make<CLatin1String>(t, byteLength, CString::copy) : String(vexa::get<CNullLatin1String>());
+    // One byte per character.
+    return t ? String(createStringCopy(t, byteLength, byteLength, latin1())) : String(vexa::get<CNullLatin1String>());
 }
 String String::fromWCharText(const char16_t* t) {
-    return t ? make<CWCharString>(t, -1, -1, CString::copy) : String(vexa::get<CNullWCharString>());
+    return t ? String(createStringCopy(t, -1, -1, utf16())) : String(vexa::get<CNullWCharString>());
 }
 String String::fromWCharText(const char16_t* t, int32_t count) {
     if (!t) return String(vexa::get<CNullWCharString>());
-    return make<CWCharString>(t, count == -1 ? -1 : count * 2, -1, CString::copy);
+    return String(createStringCopy(t, count == -1 ? -1 : count * 2, -1, utf16()));
 }
 String String::fromUTF16Text(const void* d, int32_t byteLength) {
-    return d ? make<CUTF16String>(d, byteLength, -1, CString::copy) : String(vexa::get<CNullUTF16String>());
+    return d ? String(createStringCopy(d, byteLength, -1, utf16())) : String(vexa::get<CNullUTF16String>());
 }
 String String::fromUTF8Text(const void* d, int32_t byteLength) {
-    return d ? make<CUTF8String>(d, byteLength, -1, CString::copy) : String(vexa::get<CNullUTF8String>());
+    return d ? String(createStringCopy(d, byteLength, -1, utf8())) : String(vexa::get<CNullUTF8String>());
 }
 String String::fromUTF32Text(const uint32_t* t) {
-    return t ? make<CUTF32String>(t, -1, CString::copy) : String(vexa::get<CNullUTF32String>());
+    return t ? String(createStringCopy(t, -1, -1, utf32())) : String(vexa::get<CNullUTF32String>());
 }
 String String::fromUTF32Text(const uint32_t* t, int32_t count) {
-    return t ? make<CUTF32String>(t, count, CString::copy) : String(vexa::get<CNullUTF32String>());
+    if (!t) return String(vexa::get<CNullUTF32String>());
+    return String(createStringCopy(t, count == -1 ? -1 : count * 4, count, utf32()));
 }
 String String::fromUTF16Bytes(const void* d, int32_t byteLength) {
     if (!d) return String(vexa::get<CNullWCharString>());

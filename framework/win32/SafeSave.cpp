@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/core/Errors.h"
 #include "framework/core/URIErrors.h"
@@ -51,34 +53,38 @@ std::string resolveLink(const std::string& path) {
     return resolved;
 }
 
-// The data of a save before it is renamed into place.
-class CTemporaryOutStream : public CObject, public virtual IOutStream {
+// The data of a save before it is renamed into place. Writes are gathered
+// into blocks; a writer that fills in sizes after the data (a chunk file)
+// goes back through markers, so a large file is written as it is made
+// instead of being made whole in memory first.
+class CTemporaryOutStream : public CObject, public virtual IResetableOutStream {
 public:
     CTemporaryOutStream(int descriptor, IURI* target) : descriptor(descriptor), target(target) {}
 
-    int64_t position() override { return written; }
-    int64_t size() override { return written; }
+    int64_t position() override { return at; }
+    int64_t size() override { return end; }
     bool isClosed() override { return closed; }
     // The file itself stays open: the save closes it once the data is on the disk.
-    void close() override { closed = true; }
+    void close() override {
+        if (closed) return;
+        finish();
+        closed = true;
+    }
     P<IURI> uri() override { return target; }
 
     void write(const void* data, int32_t count) override {
         if (closed) throw CStreamClosedError();
         if (count < 0) throw CInvalidArgError(String("count"), String("CTemporaryOutStream::write"));
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        size_t left = size_t(count);
-        while (left > 0) {
-            ssize_t n = ::write(descriptor, bytes, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                raise(errno, target.get());
-            }
-            if (n == 0) throwSystemError(ERROR_DISK_FULL, String(null));
-            bytes += n;
-            left -= size_t(n);
-            written += n;
+        // A write after going back starts a block of its own.
+        if (at != blockStart + int64_t(block.size())) {
+            finish();
+            blockStart = at;
         }
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        block.insert(block.end(), bytes, bytes + count);
+        at += count;
+        end = std::max(end, at);
+        if (block.size() >= blockSize) finish();
     }
     int32_t writeSome(const void* data, int32_t count) override {
         write(data, count);
@@ -89,10 +95,50 @@ public:
         if (closed) throw CStreamClosedError();
     }
 
+    P<IStreamMarker> createMarker() override { return makeObject<CMarker>(at); }
+    void reset(IStreamMarker* marker) override {
+        if (closed) throw CStreamClosedError();
+        auto* mark = dynamic_cast<CMarker*>(marker);
+        if (!mark) throw CInvalidArgError(String("marker"), String("CTemporaryOutStream::reset"));
+        finish();
+        at = blockStart = mark->position;
+    }
+
+    // Writes the gathered block where it belongs.
+    void finish() {
+        const uint8_t* bytes = block.data();
+        size_t left = block.size();
+        int64_t offset = blockStart;
+        while (left > 0) {
+            ssize_t n = ::pwrite(descriptor, bytes, left, offset);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                raise(errno, target.get());
+            }
+            if (n == 0) throwSystemError(ERROR_DISK_FULL, String(null));
+            bytes += n;
+            left -= size_t(n);
+            offset += n;
+        }
+        blockStart = offset;
+        block.clear();
+    }
+
 private:
+    class CMarker : public CObject, public virtual IStreamMarker {
+    public:
+        explicit CMarker(int64_t position) : position(position) {}
+        void discard() override {}
+        const int64_t position;
+    };
+
+    static constexpr size_t blockSize = size_t(256) << 10;
     int descriptor;
     P<IURI> target;
-    int64_t written = 0;
+    std::vector<uint8_t> block;
+    int64_t blockStart = 0;
+    int64_t at = 0;
+    int64_t end = 0;
     bool closed = false;
 };
 
@@ -138,6 +184,7 @@ void saveFile(IURI* target, const std::function<void(IOutStream&)>& write) {
     try {
         P<CTemporaryOutStream> stream = makeObject<CTemporaryOutStream>(fd, target);
         write(*stream);
+        stream->finish();
         if (::fsync(fd) != 0) raise(errno, target);
         if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) raise(errno, target);
         int closing = ::close(fd);

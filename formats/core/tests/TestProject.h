@@ -31,7 +31,7 @@ public:
         copy->assign(this);
         return copy;
     }
-    void setDefaultTextBefore(const std::u16string& text) { defaultTextBefore = text; }
+    void setDefaultTextBefore(const std::u16string& text) { CTranslationBase::setDefaultTextBefore(text); }
 };
 
 class CTestProject : public CProjectBase {

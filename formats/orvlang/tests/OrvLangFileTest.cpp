@@ -183,6 +183,30 @@ TEST(OrvLangFile, ChunkStrings) {
     }
 }
 
+// The reader takes a table a window at a time: texts longer than a window,
+// and numbers and texts that straddle two, read back whole.
+TEST(OrvLangFile, LargeTablesReadBackWhole) {
+    P<IFormat> document = newOrvLangFormat();
+    document->getResources()->setTargetLocale(CLocale::fromString(String("de-DE")).get());
+    vexa::P<CResourceMap> english = addMap(document.get(), "en-US");
+    vexa::P<CResourceMap> german = addMap(document.get(), "de-DE");
+    const size_t lengths[] = {1, 40000, 7, 3333, 70001, 0, 12345, 2};
+    for (int i = 0; i < 64; ++i) {
+        std::u16string id = u"id." + String::fromUTF8(std::to_string(i)).toU16();
+        std::u16string text(lengths[i % 8], char16_t(u'a' + i % 26));
+        std::u16string translation(lengths[(i + 3) % 8], u'\u00E4');
+        addText(english.get(), id.c_str(), text.c_str());
+        addText(german.get(), id.c_str(), translation.c_str());
+    }
+    std::string bytes = written(document.get());
+    ASSERT_GT(bytes.size(), size_t(1) << 20);
+    P<IFormat> read = readFrom(bytes);
+    vexa::P<IResource> longest = read->getResources()->getSourceMap()->get(String(u"id.4"));
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(vexa::interfaceCast<IStringResource>(longest.get())->getString().toU16(), std::u16string(70001, u'e'));
+    EXPECT_EQ(written(read.get()), bytes);
+}
+
 TEST(OrvLangFile, FindsChunksWhereverTheyStand) {
     PackBuilder ordered;
     std::string expected = withHeader(ordered).strings({{u"a", u"A2", u"A1", u"c", 1}}).bytes();

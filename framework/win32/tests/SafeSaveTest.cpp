@@ -53,6 +53,33 @@ TEST_F(SafeSaveTest, ANewFileGetsThePermissionsOfTheUsersMask) {
     EXPECT_EQ(modeOf("fresh.json"), 0666u & ~mask);
 }
 
+// A chunk writer fills in sizes after the data: going back must land the
+// bytes in place, before, inside and after the blocks the stream gathers.
+TEST_F(SafeSaveTest, AWriterCanGoBackToFillInWhatItLearnsLater) {
+    const std::string large(700 * 1024, 'x');
+    saveFile(uriOf("chunks.bin").get(), [&](IOutStream& out) {
+        auto* resettable = interfaceCast<IResetableOutStream>(&out);
+        ASSERT_NE(resettable, nullptr);
+        out.write("size", 4);
+        P<IStreamMarker> size = resettable->createMarker();
+        out.write("????", 4);
+        out.write(large.data(), int32_t(large.size()));
+        P<IStreamMarker> middle = resettable->createMarker();
+        out.write("tail", 4);
+        P<IStreamMarker> end = resettable->createMarker();
+        resettable->reset(size.get());
+        out.write("LEN!", 4);
+        resettable->reset(middle.get());
+        out.write("T", 1);
+        resettable->reset(end.get());
+        out.write("end", 3);
+        EXPECT_EQ(out.position(), int64_t(large.size()) + 15);
+        out.close();
+    });
+    EXPECT_EQ(contentOf("chunks.bin"), "sizeLEN!" + large + "Tailend");
+    EXPECT_EQ(entriesIn(at("")), 1u);
+}
+
 TEST_F(SafeSaveTest, AFailingWriterLeavesTheTargetAndNoTemporaryFile) {
     put("settings.xml", "keep me");
     EXPECT_THROW(saveFile(uriOf("settings.xml").get(),

@@ -12,6 +12,7 @@ CPayloadReader::CPayloadReader(chf::IStream* payload, vexa::IURI* uri) : uri(uri
     // The size is that of a chunk already checked against the file, so it is
     // no larger than the file itself.
     bytes.resize(size_t(payload->getSize()));
+    total = bytes.size();
     payload->seek(0);
     for (size_t done = 0; done < bytes.size();) {
         auto n = int32_t(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
@@ -20,13 +21,26 @@ CPayloadReader::CPayloadReader(chf::IStream* payload, vexa::IURI* uri) : uri(uri
     }
 }
 
-CPayloadReader::CPayloadReader(vexa::IInStream* payload, vexa::IURI* uri) : uri(uri) {
+CPayloadReader::CPayloadReader(vexa::IInStream* payload, vexa::IURI* uri) : source(payload), uri(uri) {
     int64_t left = payload ? payload->size() - payload->position() : 0;
-    bytes.resize(size_t(std::max<int64_t>(left, 0)));
-    for (size_t done = 0; done < bytes.size();) {
-        auto n = int32_t(std::min<size_t>(bytes.size() - done, size_t(1) << 30));
-        payload->readExact(bytes.data() + done, n);
-        done += size_t(n);
+    total = size_t(std::max<int64_t>(left, 0));
+}
+
+void CPayloadReader::require(size_t n) {
+    if (bytes.size() - at >= n) return;
+    // What is left of the window moves to its start, and the window is
+    // filled up to at least n bytes from the stream.
+    constexpr size_t window = size_t(64) << 10;
+    size_t kept = bytes.size() - at;
+    consumed += at;
+    std::copy(bytes.begin() + ptrdiff_t(at), bytes.end(), bytes.begin());
+    at = 0;
+    size_t wanted = std::min(std::max(n, window), total - consumed);
+    bytes.resize(wanted);
+    for (size_t done = kept; done < wanted;) {
+        auto step = int32_t(std::min<size_t>(wanted - done, size_t(1) << 30));
+        source->readExact(bytes.data() + done, step);
+        done += size_t(step);
     }
 }
 
@@ -36,6 +50,7 @@ void CPayloadReader::throwTruncated() const {
 
 uint32_t CPayloadReader::readUInt32() {
     if (remaining() < 4) throwTruncated();
+    require(4);
     const uint8_t* p = bytes.data() + at;
     at += 4;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -45,6 +60,7 @@ vexa::String CPayloadReader::readString() {
     uint32_t count = readUInt32();
     if (count == 0) return vexa::String(vexa::null);
     if (remaining() / 2 < count || count > uint32_t(INT32_MAX)) throwTruncated();
+    require(size_t(count) * 2);
     const uint8_t* p = bytes.data() + at;
     at += size_t(count) * 2;
     units.resize(count - 1);
