@@ -300,9 +300,9 @@ void COrvLangFormat::save(vexa::IURI* location) {
             // Written straight into the new file beside the target, which
             // replaces the target only once it is whole: the file is never
             // held in memory beside the document.
-            vexa::win32::saveFile(location, [&](vexa::IOutStream& out) {
+            vexa::win32::saveFileResetable(location, [&](vexa::IResetableOutStream& out) {
                 opened = true;
-                writeToStream(vexa::interfaceCastOrThrow<vexa::IResetableOutStream>(&out));
+                writeToStream(&out);
                 out.close();
             });
         } else {

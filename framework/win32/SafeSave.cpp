@@ -53,13 +53,59 @@ std::string resolveLink(const std::string& path) {
     return resolved;
 }
 
-// The data of a save before it is renamed into place. Writes are gathered
-// into blocks; a writer that fills in sizes after the data (a chunk file)
-// goes back through markers, so a large file is written as it is made
-// instead of being made whole in memory first.
-class CTemporaryOutStream : public CObject, public virtual IResetableOutStream {
+// The data of a save before it is renamed into place.
+class CTemporaryOutStream : public CObject, public virtual IOutStream {
 public:
     CTemporaryOutStream(int descriptor, IURI* target) : descriptor(descriptor), target(target) {}
+
+    int64_t position() override { return written; }
+    int64_t size() override { return written; }
+    bool isClosed() override { return closed; }
+    // The file itself stays open: the save closes it once the data is on the disk.
+    void close() override { closed = true; }
+    P<IURI> uri() override { return target; }
+
+    void write(const void* data, int32_t count) override {
+        if (closed) throw CStreamClosedError();
+        if (count < 0) throw CInvalidArgError(String("count"), String("CTemporaryOutStream::write"));
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        size_t left = size_t(count);
+        while (left > 0) {
+            ssize_t n = ::write(descriptor, bytes, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                raise(errno, target.get());
+            }
+            if (n == 0) throwSystemError(ERROR_DISK_FULL, String(null));
+            bytes += n;
+            left -= size_t(n);
+            written += n;
+        }
+    }
+    int32_t writeSome(const void* data, int32_t count) override {
+        write(data, count);
+        return count;
+    }
+    // The save pushes everything to the disk before the rename.
+    void flush() override {
+        if (closed) throw CStreamClosedError();
+    }
+    // Nothing is held back.
+    void finish() {}
+
+private:
+    int descriptor;
+    P<IURI> target;
+    int64_t written = 0;
+    bool closed = false;
+};
+
+// The same for writers that go back to fill in sizes after the data (a
+// chunk file), so that a large file is written as it is made instead of
+// being made whole in memory first. Writes are gathered into blocks.
+class CResetableTemporaryOutStream : public CObject, public virtual IResetableOutStream {
+public:
+    CResetableTemporaryOutStream(int descriptor, IURI* target) : descriptor(descriptor), target(target) {}
 
     int64_t position() override { return at; }
     int64_t size() override { return end; }
@@ -74,7 +120,7 @@ public:
 
     void write(const void* data, int32_t count) override {
         if (closed) throw CStreamClosedError();
-        if (count < 0) throw CInvalidArgError(String("count"), String("CTemporaryOutStream::write"));
+        if (count < 0) throw CInvalidArgError(String("count"), String("CResetableTemporaryOutStream::write"));
         // A write after going back starts a block of its own.
         if (at != blockStart + int64_t(block.size())) {
             finish();
@@ -99,7 +145,7 @@ public:
     void reset(IStreamMarker* marker) override {
         if (closed) throw CStreamClosedError();
         auto* mark = dynamic_cast<CMarker*>(marker);
-        if (!mark) throw CInvalidArgError(String("marker"), String("CTemporaryOutStream::reset"));
+        if (!mark) throw CInvalidArgError(String("marker"), String("CResetableTemporaryOutStream::reset"));
         finish();
         at = blockStart = mark->position;
     }
@@ -169,7 +215,10 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-void saveFile(IURI* target, const std::function<void(IOutStream&)>& write) {
+namespace {
+
+template <class Stream, class Writer>
+void replaceFile(IURI* target, const Writer& write) {
     std::string path = resolveLink(nativePath(target));
     if (!CDiskFile::othersMay(path, CDiskFile::writeAccess)) throwSystemError(GetLastError(), String(null), target);
     std::string folder = folderOf(path);
@@ -182,7 +231,7 @@ void saveFile(IURI* target, const std::function<void(IOutStream&)>& write) {
     std::string temporary;
     int fd = createTemporary(folder, path, replacing ? 0600 : 0666, temporary, target);
     try {
-        P<CTemporaryOutStream> stream = makeObject<CTemporaryOutStream>(fd, target);
+        P<Stream> stream = makeObject<Stream>(fd, target);
         write(*stream);
         stream->finish();
         if (::fsync(fd) != 0) raise(errno, target);
@@ -197,6 +246,16 @@ void saveFile(IURI* target, const std::function<void(IOutStream&)>& write) {
         throw;
     }
     syncFolder(folder);
+}
+
+}  // namespace
+
+void saveFile(IURI* target, const std::function<void(IOutStream&)>& write) {
+    replaceFile<CTemporaryOutStream>(target, write);
+}
+
+void saveFileResetable(IURI* target, const std::function<void(IResetableOutStream&)>& write) {
+    replaceFile<CResetableTemporaryOutStream>(target, write);
 }
 
 void createPrivateFile(IURI* uri) {

@@ -15,9 +15,11 @@ namespace vexa::win32 {
 // symbolic link, the file it points to is the one replaced. On any error,
 // those of `write` included, the target stays as it was and the error is
 // raised. A target that one of the program's own handles does not share for
-// writing is refused with a sharing violation. The stream is also an
-// IResetableOutStream, for writers that go back to fill in sizes.
+// writing is refused with a sharing violation.
 void saveFile(IURI* target, const std::function<void(IOutStream&)>& write);
+// The same for writers that go back through markers to fill in what they
+// learn later (sizes before the data they measure).
+void saveFileResetable(IURI* target, const std::function<void(IResetableOutStream&)>& write);
 
 // Creates the file named by a "file" URI anew: empty, and readable and
 // writable by its owner only. A file of that name is removed first (a link is

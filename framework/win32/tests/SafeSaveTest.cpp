@@ -57,9 +57,8 @@ TEST_F(SafeSaveTest, ANewFileGetsThePermissionsOfTheUsersMask) {
 // bytes in place, before, inside and after the blocks the stream gathers.
 TEST_F(SafeSaveTest, AWriterCanGoBackToFillInWhatItLearnsLater) {
     const std::string large(700 * 1024, 'x');
-    saveFile(uriOf("chunks.bin").get(), [&](IOutStream& out) {
-        auto* resettable = interfaceCast<IResetableOutStream>(&out);
-        ASSERT_NE(resettable, nullptr);
+    saveFileResetable(uriOf("chunks.bin").get(), [&](IResetableOutStream& out) {
+        IResetableOutStream* resettable = &out;
         out.write("size", 4);
         P<IStreamMarker> size = resettable->createMarker();
         out.write("????", 4);
