@@ -19,7 +19,7 @@
 #include "app/PanelProducts.h"
 #include "app/ParlavoApp.h"
 #include "app/tests/FrameTestSupport.h"
-#include "app/tests/ProductRoadSupport.h"
+#include "app/tests/ProductTestSupport.h"
 #include "core/ClrClient.h"
 #include "core/ConfigManager.h"
 #include "core/ProductManager.h"
@@ -68,16 +68,7 @@ int pressIn(wxDialog* dialog, const wxString& label) {
     return dialog->GetReturnCode();
 }
 
-class ProductRoadTest : public plv::test::ShellTest<> {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        if (IsSkipped()) return;
-        plv::formats::registerFormats();
-        fs::remove_all(plv::test::productsFolder());
-    }
-    void TearDown() override { wxTheApp->ProcessIdle(); }
-};
+using ProductRoadTest = plv::test::ProductFilesTest;
 
 TEST_F(ProductRoadTest, wizardOpenEditSaveAndSend) {
     // An installed product with its English and partly translated German file.

@@ -1,90 +1,184 @@
-// Shared pieces of the products page's and the wizard's tests: installed
-// products in a registry of the test's own, their folders, the product
-// manager's folders, a skin with the loading picture and a local box-shot
-// server.
+// Shared pieces of the product tests: the local stand-in for the maker's
+// box-shot server and translation service, product files on disk, and for the
+// products page's and the wizard's tests installed products in a registry of
+// the test's own, the product manager's folders and a skin with the loading
+// picture.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/base64.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/string.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <stdexcept>
+#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tests/AppTestSupport.h"
 #include "core/ClrClient.h"
 #include "core/DownloadFile.h"
+#include "core/Product.h"
 #include "core/ProductFiles.h"
 #include "core/ProductManager.h"
+#include "formats/registry/FormatRegistration.h"
 #include "ui/components/ProductTreeCtrl.h"
 #include "wxutil/src/wxutil/SkinManager.h"
 
-extern char** environ;
-
 namespace plv::test {
 
-// The box-shot server script on a port the system picks, ended with the object.
-class CBoxShotServer {
+inline std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string base64(const std::string& data) {
+    return wxBase64Encode(data.data(), data.size()).ToStdString();
+}
+
+// The maker's servers played by the test data's script, started for one test
+// with the arguments given; its first line of output holds its port and
+// process id. It is terminated when the test is done with it.
+class MakerServer {
 public:
-    CBoxShotServer() {
+    explicit MakerServer(const std::string& arguments = std::string()) {
+        // Loopback must never be sent through a proxy the environment names.
         for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             ::unsetenv(name);
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::string script = std::string(PLV_TEST_DATA) + "/products/boxshot_server.py";
-        char* argv[] = {python.data(), script.data(), nullptr};
-        const int spawned = ::posix_spawnp(&pid, python.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        input = in[1];
-        std::string line;
-        char c;
-        while (spawned == 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
-        if (line.empty()) throw std::runtime_error("the box-shot server did not start");
-        port = std::stoi(line);
+        // Debian's interpreter directly: a wrapper found first on the PATH may
+        // take seconds to start.
+        const std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        const std::string command =
+            "exec " + python + " '" + std::string(PLV_TEST_DATA) + "/maker_server.py' " + arguments;
+        pipe = ::popen(command.c_str(), "r");
+        char line[64] = {};
+        if (pipe && std::fgets(line, sizeof line, pipe)) std::sscanf(line, "%d %d", &port, &pid);
     }
-    ~CBoxShotServer() {
-        ::close(input);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    CBoxShotServer(const CBoxShotServer&) = delete;
-    CBoxShotServer& operator=(const CBoxShotServer&) = delete;
+    ~MakerServer() { stop(); }
+    MakerServer(const MakerServer&) = delete;
+    MakerServer& operator=(const MakerServer&) = delete;
 
     wxString address() const { return wxString::Format("http://127.0.0.1:%d", port); }
+    // Waits for a server that ends on its own.
+    void wait() {
+        if (pipe) ::pclose(pipe);
+        pipe = nullptr;
+    }
+    void stop() {
+        if (pipe && pid > 0) ::kill(pid, SIGTERM);
+        wait();
+    }
+    int port = 0;
+
+private:
+    int pid = 0;
+    FILE* pipe = nullptr;
+};
+
+// The translation service: one form post, whose fields and zip entries are
+// checked against what the test expects.
+class UploadServer : public MakerServer {
+public:
+    UploadServer(const std::string& expectJson, int forcedStatus = 0, int delaySeconds = 0)
+        : MakerServer(arguments(expectJson, forcedStatus, delaySeconds)) {}
+    std::string report() {
+        wait();
+        return readAll(reportPath());
+    }
+
+private:
+    static std::filesystem::path folder() { return useTemporaryHome() / "server"; }
+    static std::filesystem::path reportPath() { return folder() / "report.json"; }
+    static std::string arguments(const std::string& expectJson, int forcedStatus, int delaySeconds) {
+        std::filesystem::create_directories(folder());
+        std::filesystem::remove(reportPath());
+        std::ofstream(folder() / "expect.json") << expectJson;
+        return "'" + (folder() / "expect.json").string() + "' '" + reportPath().string() + "' " +
+               std::to_string(forcedStatus) + " " + std::to_string(delaySeconds);
+    }
+};
+
+// The box-shot server: every product id has a 120 x 90 picture, red in its
+// middle; NOPIC has none, and ids starting with SLOW are answered after two
+// seconds.
+class BoxShotServer : public MakerServer {
+public:
     // The product ids asked for so far, one a line.
     std::string askedIds() const {
         return components::CDownloadFile(address() + "/queries").downloadToString().utf8_string();
     }
+};
 
-private:
-    pid_t pid = 0;
-    int input = -1;
-    int port = 0;
+// A product's folder with its English and German language file, as the
+// maker's installation leaves them.
+inline std::filesystem::path writeProductFolder(const std::string& name, const std::vector<Entry>& entries) {
+    const std::filesystem::path folder = useTemporaryHome() / "apps" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "lang");
+    std::vector<Entry> english;
+    for (const Entry& entry : entries) english.push_back({entry.id, entry.source, entry.source});
+    writeOrvLang(folder / "lang" / "app_en-US.orvlang", "en-US", english);
+    writeOrvLang(folder / "lang" / "app_de-DE.orvlang", "de-DE", entries);
+    return folder;
+}
+
+inline std::filesystem::path productsFolder() {
+    return std::filesystem::path(vexa::get<core::CProductFolders>()->getProductsFolder().utf8_string());
+}
+
+// A product translation in work, as the wizard leaves it: a project that
+// includes the product's language files, and the product's description
+// beside it. The project file name may be given to play a damaged
+// description. Call before the product manager is first asked for.
+inline vexa::P<components::CProduct> writeProductTranslation(const std::string& id, const std::string& name,
+                                                             const std::filesystem::path& folder,
+                                                             std::string projectFile = std::string()) {
+    const std::string base = id + "_en-US_de-DE";
+    if (projectFile.empty()) projectFile = base + ".pvproj";
+    std::filesystem::create_directories(productsFolder());
+    write(productsFolder() / (base + ".pvproj"),
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project pvversion=\"7\" name=\"" + name +
+              "\" source_language=\"en-US\" target_language=\"de-DE\"><component working_dir=\"" + folder.string() +
+              "/\" include_source_language_filename=\"lang/app_en-US.orvlang\" "
+              "include_target_language_filename=\"lang/app_de-DE.orvlang\"/></project>");
+    auto product = vexa::makeObject<components::CProduct>();
+    product->setProductId(wxString::FromUTF8(id));
+    product->setName(wxString::FromUTF8(name));
+    product->setInstallDir(wxString::FromUTF8(folder.string()));
+    product->setSourceLanguage(orv_lang::CLanguageID(vexa::String("en-US"), orv_lang::ByLanguageTag));
+    product->setTargetLanguage(orv_lang::CLanguageID(vexa::String("de-DE"), orv_lang::ByLanguageTag));
+    product->setProjectFilename(wxString::FromUTF8(projectFile));
+    product->saveToFile(wxString::FromUTF8((productsFolder() / (base + ".pvproduct")).string()));
+    return product;
+}
+
+// A test of product translations that starts with none in the products
+// folder.
+class ProductFilesTest : public ShellTest<> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (IsSkipped()) return;
+        formats::registerFormats();
+        std::filesystem::remove_all(productsFolder());
+    }
+    void TearDown() override { wxTheApp->ProcessIdle(); }
 };
 
 class ProductTest : public ShellTest<> {

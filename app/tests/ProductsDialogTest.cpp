@@ -16,7 +16,7 @@
 #include "app/DialogProducts.h"
 #include "app/WizardProductTranslations.h"
 #include "app/tests/FrameTestSupport.h"
-#include "app/tests/ProductRoadSupport.h"
+#include "app/tests/ProductTestSupport.h"
 #include "app/tests/ToolsTestSupport.h"
 #include "core/ClrClient.h"
 #include "core/ConfigManager.h"
@@ -83,18 +83,16 @@ private:
     wxLog* previous;
 };
 
-class ProductsDialogTest : public plv::test::ShellTest<> {
+class ProductsDialogTest : public plv::test::ProductFilesTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ProductFilesTest::SetUp();
         if (IsSkipped()) return;
-        plv::formats::registerFormats();
-        fs::remove_all(plv::test::productsFolder());
         app = plv::test::writeProductFolder("phototool", plv::test::sampleEntries());
     }
     void TearDown() override {
         EXPECT_FALSE(plv::components::CStatus::isBusy()) << "a status window was left shown";
-        wxTheApp->ProcessIdle();
+        ProductFilesTest::TearDown();
     }
     // Each listed product translation's files, and what lies in the folder.
     std::set<std::string> productFiles() {

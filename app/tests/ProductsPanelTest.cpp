@@ -94,7 +94,7 @@ TEST_F(ProductsPanelTest, aCachedBoxShotIsShownAtOnceWithoutARequest) {
 }
 
 TEST_F(ProductsPanelTest, quickSelectionsStartOneDownloadForTheLastProductAndShowIt) {
-    plv::test::CBoxShotServer server;
+    plv::test::BoxShotServer server;
     vexa::get<CClrClient>()->setServerAddress(server.address());
     // The last product's server answers slowly, so the loading picture is
     // seen for certain.
@@ -161,7 +161,7 @@ TEST_F(ProductsPanelTest, onlyTheCurrentBoxShotRequestIsHonoured) {
 }
 
 TEST_F(ProductsPanelTest, aPanelDestroyedDuringADownloadIsNeverReachedAndSavesTheStore) {
-    plv::test::CBoxShotServer server;
+    plv::test::BoxShotServer server;
     vexa::get<CClrClient>()->setServerAddress(server.address());
     fs::remove(products / "productstore.xml");
     select("SLOW1");

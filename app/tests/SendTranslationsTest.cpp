@@ -14,7 +14,7 @@
 
 #include "app/DialogMail.h"
 #include "app/TranslationPackage.h"
-#include "app/tests/ProductRoadSupport.h"
+#include "app/tests/ProductTestSupport.h"
 #include "app/tests/ToolsTestSupport.h"
 #include "core/ConfigManager.h"
 #include "framework/core/System.h"
