@@ -54,6 +54,21 @@ std::string resolveLink(const std::string& path) {
 }
 
 // The data of a save before it is renamed into place.
+// Writes every byte, at the file's own position, or at offset where it is not negative.
+void writeAll(int descriptor, const uint8_t* bytes, size_t left, int64_t offset, IURI* target) {
+    while (left > 0) {
+        ssize_t n = offset < 0 ? ::write(descriptor, bytes, left) : ::pwrite(descriptor, bytes, left, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise(errno, target);
+        }
+        if (n == 0) throwSystemError(ERROR_DISK_FULL, String(null));
+        bytes += n;
+        left -= size_t(n);
+        if (offset >= 0) offset += n;
+    }
+}
+
 class CTemporaryOutStream : public CObject, public virtual IOutStream {
 public:
     CTemporaryOutStream(int descriptor, IURI* target) : descriptor(descriptor), target(target) {}
@@ -68,19 +83,8 @@ public:
     void write(const void* data, int32_t count) override {
         if (closed) throw CStreamClosedError();
         if (count < 0) throw CInvalidArgError(String("count"), String("CTemporaryOutStream::write"));
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        size_t left = size_t(count);
-        while (left > 0) {
-            ssize_t n = ::write(descriptor, bytes, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                raise(errno, target.get());
-            }
-            if (n == 0) throwSystemError(ERROR_DISK_FULL, String(null));
-            bytes += n;
-            left -= size_t(n);
-            written += n;
-        }
+        writeAll(descriptor, static_cast<const uint8_t*>(data), size_t(count), -1, target.get());
+        written += count;
     }
     int32_t writeSome(const void* data, int32_t count) override {
         write(data, count);
@@ -152,21 +156,8 @@ public:
 
     // Writes the gathered block where it belongs.
     void finish() {
-        const uint8_t* bytes = block.data();
-        size_t left = block.size();
-        int64_t offset = blockStart;
-        while (left > 0) {
-            ssize_t n = ::pwrite(descriptor, bytes, left, offset);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                raise(errno, target.get());
-            }
-            if (n == 0) throwSystemError(ERROR_DISK_FULL, String(null));
-            bytes += n;
-            left -= size_t(n);
-            offset += n;
-        }
-        blockStart = offset;
+        writeAll(descriptor, block.data(), block.size(), blockStart, target.get());
+        blockStart += int64_t(block.size());
         block.clear();
     }
 
