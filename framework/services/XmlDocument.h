@@ -98,7 +98,9 @@ private:
     // The whole file's text in UTF-8, and the mark to write before it (-1:
     // the writer's default, UTF-8 without a mark).
     std::string print(int32_t& bomType) const;
+    struct CParsedTree;
     class CTreeCopy;
+    class CEventBuilder;
     static void write(IOutStream* stream, const std::string& utf8, int32_t bomType);
 
     P<CXmlNode> root;
