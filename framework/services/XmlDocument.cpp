@@ -915,6 +915,7 @@ void CXmlDocument::load(IInStream* stream) {
     int32_t nodesBeforeDocumentType = 0;
     std::string documentType = tinyxml::blankDocumentType(utf8, &nodesBeforeDocumentType);
 
+    size_t size = utf8.size();
     CParsedTree tree;
     if (!CEventBuilder(utf8).build(tree)) tree = CTreeCopy::parse(utf8, uri.get());
     std::string().swap(utf8);
@@ -933,6 +934,7 @@ void CXmlDocument::load(IInStream* stream) {
         version = tree.version;
     }
     root = tree.root;
+    loadedSize = size;
     prolog.swap(tree.prolog);
     epilog.swap(tree.epilog);
 }
@@ -987,6 +989,7 @@ std::string CXmlDocument::print(int32_t& bomType) const {
     printer.setIndent(indent.toUTF8());
     printer.setLineBreak("\n");
     printer.setOwnTextEscaping(true);
+    printer.reserve(loadedSize + loadedSize / 16);
     if (printer.printDeclaration(version.toUTF8(), name)) {
         bool written = true;
         for (const P<CXmlNode>& node : prolog) written = written && printer.printNode(*node);

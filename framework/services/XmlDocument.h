@@ -111,6 +111,9 @@ private:
     String indent;
     String encoding;
     String version;
+    // The size of the text last loaded: a saved file is about as long, and
+    // reserving it at once spares a large file's text being copied as it grows.
+    size_t loadedSize = 0;
 };
 
 }  // namespace vexa
