@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include <expat.h>
 #include <tinyxml.h>
 
 #include "framework/core/CharEncoding.h"
@@ -331,26 +332,29 @@ bool CXmlDocument::CXmlPrinter::print(const CXmlNode& node, bool inLine) {
         case xmlNodeElement: {
             buffer.push_back('<');
             if (!appendRaw(value)) return false;
+            auto attribute = [&](const String& name, const String& text) {
+                std::string nameHolder, valueHolder;
+                std::string_view nameBytes = utf8Of(name, nameHolder);
+                std::string_view textBytes = utf8Of(text, valueHolder);
+                buffer.push_back(' ');
+                size_t mark = buffer.size();
+                if (!appendRaw(nameBytes)) return false;
+                buffer.resize(mark);
+                escape(nameBytes, buffer, false, range);
+                char quote = textBytes.find('"') == std::string_view::npos ? '"' : '\'';
+                buffer.push_back('=');
+                buffer.push_back(quote);
+                escape(textBytes, buffer, false, range);
+                buffer.push_back(quote);
+                return true;
+            };
+            for (const CXmlNode::Attribute& read : node.attributes)
+                if (!attribute(read.name, read.value)) return false;
             if (node.properties) {
                 int32_t count = node.properties->getCount();
                 for (int32_t i = 0; i < count; ++i) {
                     auto* property = interfaceCast<CXmlProperty>(node.properties->get(i));
-                    if (!property) continue;
-                    std::string nameHolder, valueHolder;
-                    String name = property->getName();
-                    String text = property->getValue();
-                    std::string_view nameBytes = utf8Of(name, nameHolder);
-                    std::string_view textBytes = utf8Of(text, valueHolder);
-                    buffer.push_back(' ');
-                    size_t mark = buffer.size();
-                    if (!appendRaw(nameBytes)) return false;
-                    buffer.resize(mark);
-                    escape(nameBytes, buffer, false, range);
-                    char quote = textBytes.find('"') == std::string_view::npos ? '"' : '\'';
-                    buffer.push_back('=');
-                    buffer.push_back(quote);
-                    escape(textBytes, buffer, false, range);
-                    buffer.push_back(quote);
+                    if (property && !attribute(property->getName(), property->getValue())) return false;
                 }
             }
             if (node.children.empty()) {
@@ -408,8 +412,41 @@ bool CXmlDocument::CXmlPrinter::print(const CXmlNode& node, bool inLine) {
 CXmlDocument::CXmlDocument(const String& encoding, const String& version)
     : CXmlNode(nullptr, xmlNodeDocument, String()), indent(String("\t")), encoding(encoding), version(version) {}
 
-// Builds our nodes from TinyXML's tree. Names repeat throughout a file, so
-// each distinct name is made once and shared.
+// What a parse gives: the root element, the markup around it and the
+// declaration's attributes.
+struct CXmlDocument::CParsedTree {
+    P<CXmlNode> root;
+    std::vector<P<CXmlNode>> prolog;
+    std::vector<P<CXmlNode>> epilog;
+    bool declared = false;
+    String encoding;
+    String version;
+};
+
+namespace {
+
+// Names repeat throughout a file, so each distinct name is made once and shared.
+class NameTable {
+public:
+    String get(std::string_view text) {
+        auto found = names.find(text);
+        if (found != names.end()) return found->second;
+        String made = String::fromUTF8(text);
+        names.emplace(std::string(text), made);
+        return made;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, String, Hash, std::equal_to<>> names;
+};
+
+}  // namespace
+
+// Builds our nodes from TinyXML's tree.
 class CXmlDocument::CTreeCopy {
 public:
     P<CXmlNode> node(const TiXmlNode& source, CXmlNode* parent) {
@@ -417,21 +454,19 @@ public:
         const std::string& value = source.ValueStr();
         String text;
         if (type == xmlNodeElement)
-            text = name(value);
+            text = names.get(value);
         else if (type == xmlNodeText && source.ToText()->CDATA())
             text = String::fromUTF8(std::string_view(value).substr(1));
         else
             text = String::fromUTF8(value);
         P<CXmlNode> node = makeObject<CXmlNode>(parent, type, text, source.Row(), source.Column());
         if (const TiXmlElement* element = source.ToElement()) {
-            if (element->FirstAttribute()) {
-                node->properties = makeObject<CArray>();
-                for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
-                     attribute = attribute->Next())
-                    node->properties->add(
-                        makeObject<CXmlProperty>(name(attribute->NameTStr()), String::fromUTF8(attribute->ValueStr()))
-                            .get());
-            }
+            size_t attributes = 0;
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+                ++attributes;
+            node->attributes.reserve(attributes);
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+                node->attributes.push_back({names.get(attribute->NameTStr()), String::fromUTF8(attribute->ValueStr())});
             size_t count = 0;
             for (const TiXmlNode* child = source.FirstChild(); child; child = child->NextSibling()) ++count;
             node->children.reserve(count);
@@ -446,16 +481,386 @@ public:
         return node;
     }
 
-private:
-    String name(const std::string& text) {
-        auto found = names.find(text);
-        if (found != names.end()) return found->second;
-        String made = String::fromUTF8(text);
-        names.emplace(text, made);
-        return made;
+    // Parses any text, as leniently as TinyXML reads it; a text it refuses
+    // raises CParseError.
+    static CParsedTree parse(std::string& utf8, IURI* uri) {
+        tinyxml::TextCheck check = tinyxml::prepareForParse(utf8);
+        if (check.problem == tinyxml::TextCheck::nestedTooDeeply) {
+            CStringFormat description(localize(String("vexa.CXmlDocument.NestedTooDeeply"),
+                                               String("Elements are nested more than %d levels deep.")));
+            description.doInt(tinyxml::maxNestingDepth, true);
+            throwParseError(uri, check.line, description.getResult());
+        }
+        if (check.problem == tinyxml::TextCheck::tooManyAttributes) {
+            CStringFormat description(localize(String("vexa.CXmlDocument.TooManyAttributes"),
+                                               String("An element has more than %d attributes.")));
+            description.doInt(tinyxml::maxAttributes, true);
+            throwParseError(uri, check.line, description.getResult());
+        }
+
+        TiXmlDocument parsed(uri ? uri->toASCIIString().toUTF8() : std::string());
+        {
+            tinyxml::WhiteSpaceSetting keepSpace(false);
+            // The text is UTF-8 by now whatever the file was, so TinyXML must
+            // not switch to its byte-wise reading when the declaration names
+            // another encoding.
+            parsed.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        }
+        std::string().swap(utf8);
+        if (parsed.Error()) throwParseError(uri, parsed.ErrorRow(), String::fromUTF8(parsed.ErrorDesc()));
+        const TiXmlElement* rootElement = parsed.RootElement();
+        if (!rootElement)
+            throwParseError(uri, 0,
+                            localize(String("vexa.CXmlDocument.NoRootElement"), String("The document has no element.")));
+
+        CParsedTree tree;
+        if (const TiXmlNode* first = parsed.FirstChild(); first && first->ToDeclaration()) {
+            const TiXmlDeclaration* declaration = first->ToDeclaration();
+            tree.declared = true;
+            tree.encoding = String::fromUTF8(declaration->Encoding());
+            tree.version = String::fromUTF8(declaration->Version());
+        }
+        bool afterRoot = false;
+        for (const TiXmlNode* node = parsed.FirstChild(); node; node = node->NextSibling()) {
+            if (node == rootElement) {
+                afterRoot = true;
+                continue;
+            }
+            int32_t type = node->ToComment() ? xmlNodeComment : node->ToUnknown() ? xmlNodeOther : -1;
+            if (type < 0) continue;
+            (afterRoot ? tree.epilog : tree.prolog)
+                .push_back(makeObject<CXmlNode>(nullptr, type, String::fromUTF8(node->ValueStr()), node->Row(),
+                                                node->Column()));
+        }
+        CTreeCopy copy;
+        tree.root = copy.node(*rootElement, nullptr);
+        return tree;
     }
 
-    std::unordered_map<std::string, String> names;
+private:
+    NameTable names;
+};
+
+namespace {
+
+// Positions as TinyXML counts them, so that a node's place does not depend on
+// the parser that read it: a column per UTF-8 sequence, tab stops every four
+// columns, the zero-width no-break space taking none.
+class PositionCounter {
+public:
+    explicit PositionCounter(std::string_view text) : text(text) {}
+
+    // Offsets only grow: the text is walked once however many nodes it holds.
+    void moveTo(size_t offset) {
+        const char* p = text.data() + at;
+        const char* end = text.data() + offset;
+        for (const char* lineBreak; (lineBreak = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))));) {
+            ++row;
+            col = 0;
+            p = lineBreak + 1;
+        }
+        while (p < end) {
+            auto c = static_cast<unsigned char>(*p);
+            if (c < 0x80) {
+                col = c == '\t' ? (col / tabSize + 1) * tabSize : col + 1;
+                ++p;
+            } else if (c == 0xEF && end - p >= 3 && p[1] == '\xBB' && p[2] == '\xBF') {
+                p += 3;
+            } else {
+                p += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                ++col;
+            }
+        }
+        at = offset;
+    }
+    int32_t line() const { return row + 1; }
+    int32_t column() const { return col + 1; }
+
+private:
+    static constexpr int32_t tabSize = 4;
+    std::string_view text;
+    size_t at = 0;
+    int32_t row = 0;
+    int32_t col = 0;
+};
+
+bool isBlank(std::string_view text, bool withFormControls) {
+    for (char c : text)
+        if (!isXmlSpace(c) && !(withFormControls && (c == '\v' || c == '\f'))) return false;
+    return true;
+}
+
+std::string withoutZeroWidthSpaces(std::string_view text) {
+    std::string out;
+    for (size_t from = 0;;) {
+        size_t at = text.find("\xEF\xBB\xBF", from);
+        out.append(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) return out;
+        from = at + 3;
+    }
+}
+
+// A literal tab or line break inside a quoted value of a start tag: expat
+// turns it into a space, as XML says, where TinyXML keeps it.
+bool valuesHoldLineControls(std::string_view tag) {
+    if (tag.find_first_of("\t\n") == std::string_view::npos) return false;
+    char quote = 0;
+    for (char c : tag) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else if (c == '\t' || c == '\n')
+                return true;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Builds our nodes straight from expat's events, in one pass over the text.
+// It gives up, and leaves the text to TinyXML's more lenient reading, on
+// whatever the two would read differently: anything expat refuses as not
+// well-formed (references to unknown entities, unquoted values...), carriage
+// returns (TinyXML keeps them), tabs and line breaks inside values, and
+// processing instructions that TinyXML takes for a declaration. What it does
+// build is the tree TinyXML's reading gives, white space included: blank
+// text is kept only in an element that holds other text.
+class CXmlDocument::CEventBuilder {
+public:
+    explicit CEventBuilder(std::string_view text) : text(text), position(text) {}
+
+    bool build(CParsedTree& tree) {
+        if (text.find('\r') != std::string_view::npos) return false;
+        XML_Parser parser = XML_ParserCreate("UTF-8");
+        if (!parser) return false;
+        this->parser = parser;
+        XML_SetUserData(parser, this);
+        XML_SetXmlDeclHandler(parser, onDeclaration);
+        XML_SetElementHandler(parser, onStart, onEnd);
+        XML_SetCharacterDataHandler(parser, onCharacters);
+        XML_SetCommentHandler(parser, onComment);
+        XML_SetProcessingInstructionHandler(parser, onInstruction);
+        XML_SetCdataSectionHandler(parser, onCdataStart, onCdataEnd);
+        XML_SetStartDoctypeDeclHandler(parser, onDocumentType);
+        XML_SetSkippedEntityHandler(parser, onSkippedEntity);
+        // Fed in parts that an int can count; a part ends where the next begins.
+        constexpr size_t part = size_t(1) << 30;
+        bool parsed = true;
+        size_t at = 0;
+        do {
+            size_t n = std::min(part, text.size() - at);
+            parsed = XML_Parse(parser, text.data() + at, int(n), at + n == text.size()) == XML_STATUS_OK;
+            at += n;
+        } while (parsed && at < text.size());
+        XML_ParserFree(parser);
+        if (!parsed || givenUp || !root) return false;
+        tree.root = root;
+        tree.prolog = std::move(prolog);
+        tree.epilog = std::move(epilog);
+        tree.declared = declared;
+        tree.encoding = encoding;
+        tree.version = version;
+        return true;
+    }
+
+private:
+    struct Blank {
+        // The number of children before it.
+        size_t index;
+        size_t start;
+        size_t length;
+        int32_t line;
+        int32_t column;
+    };
+    // An open element. Its children, and the blanks among them, gather on
+    // stacks shared by all open elements, and move into the element at its
+    // end at their exact number.
+    struct Frame {
+        CXmlNode* node;
+        size_t firstChild;
+        size_t firstBlank;
+        bool mixed = false;
+    };
+
+    static CEventBuilder& of(void* data) { return *static_cast<CEventBuilder*>(data); }
+
+    size_t eventStart() const { return size_t(XML_GetCurrentByteIndex(parser)); }
+    std::string_view eventText() const {
+        return text.substr(eventStart(), size_t(std::max(XML_GetCurrentByteCount(parser), 0)));
+    }
+
+    void giveUp() {
+        givenUp = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    P<CXmlNode> made(int32_t type, const String& value, size_t at) {
+        position.moveTo(at);
+        CXmlNode* parent = frames.empty() ? nullptr : frames.back().node;
+        P<CXmlNode> node = makeObject<CXmlNode>(parent, type, value, position.line(), position.column());
+        if (parent) openChildren.push_back(node);
+        return node;
+    }
+
+    // Comments and instructions outside the root element.
+    void addOutside(const P<CXmlNode>& node) { (root ? epilog : prolog).push_back(node); }
+
+    // The text read since the last markup, which ends where the current event begins.
+    void endText(bool beforeElement) {
+        bool after = afterElement;
+        afterElement = false;
+        if (!inText) return;
+        inText = false;
+        if (frames.empty()) return;
+        Frame& frame = frames.back();
+        size_t end = eventStart();
+        std::string_view raw = text.substr(textStart, end - textStart);
+        // TinyXML skips the zero-width no-break space along with white space
+        // before a text, so a run of nothing else would vanish.
+        if (raw.find("\xEF\xBB\xBF") != std::string_view::npos && isBlank(withoutZeroWidthSpaces(raw), false))
+            return giveUp();
+        if (pending.size() == raw.size() && isBlank(pending, false)) {
+            // A blank on one line between two elements separates inline
+            // elements ("<b>a</b> <i>b</i>"); layout between elements always
+            // breaks the line.
+            if (after && beforeElement && raw.find('\n') == std::string_view::npos) frame.mixed = true;
+            position.moveTo(textStart);
+            openBlanks.push_back(
+                {openChildren.size() - frame.firstChild, textStart, raw.size(), position.line(), position.column()});
+        } else {
+            frame.mixed = true;
+            if (!isBlank(pending, true)) made(xmlNodeText, String::fromUTF8(pending), textStart);
+        }
+        pending.clear();
+    }
+
+    static void onDeclaration(void* data, const XML_Char* version, const XML_Char* encoding, int) {
+        CEventBuilder& self = of(data);
+        self.declared = true;
+        self.version = String::fromUTF8(version ? version : "");
+        self.encoding = String::fromUTF8(encoding ? encoding : "");
+    }
+
+    static void onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+        CEventBuilder& self = of(data);
+        self.endText(true);
+        if (self.frames.size() >= size_t(tinyxml::maxNestingDepth) ||
+            XML_GetSpecifiedAttributeCount(self.parser) > 2 * tinyxml::maxAttributes ||
+            valuesHoldLineControls(self.eventText()))
+            return self.giveUp();
+        P<CXmlNode> node = self.made(xmlNodeElement, self.names.get(name), self.eventStart());
+        node->attributes.reserve(size_t(XML_GetSpecifiedAttributeCount(self.parser) / 2));
+        for (const XML_Char** attribute = attributes; *attribute; attribute += 2)
+            node->attributes.push_back({self.names.get(attribute[0]), String::fromUTF8(attribute[1])});
+        if (!self.root) self.root = node;
+        self.frames.push_back({node.get(), self.openChildren.size(), self.openBlanks.size()});
+    }
+
+    static void onEnd(void* data, const XML_Char*) {
+        CEventBuilder& self = of(data);
+        self.endText(false);
+        Frame& frame = self.frames.back();
+        size_t blanks = frame.mixed ? self.openBlanks.size() - frame.firstBlank : 0;
+        std::vector<P<CXmlNode>>& children = frame.node->children;
+        children.reserve(self.openChildren.size() - frame.firstChild + blanks);
+        size_t next = frame.firstChild;
+        for (size_t i = 0; i < blanks; ++i) {
+            const Blank& blank = self.openBlanks[frame.firstBlank + i];
+            for (; next < frame.firstChild + blank.index; ++next) children.push_back(std::move(self.openChildren[next]));
+            children.push_back(makeObject<CXmlNode>(frame.node, xmlNodeText,
+                                                    String::fromUTF8(self.text.substr(blank.start, blank.length)),
+                                                    blank.line, blank.column));
+        }
+        for (; next < self.openChildren.size(); ++next) children.push_back(std::move(self.openChildren[next]));
+        self.openChildren.resize(frame.firstChild);
+        self.openBlanks.resize(frame.firstBlank);
+        self.frames.pop_back();
+        self.afterElement = true;
+    }
+
+    static void onCharacters(void* data, const XML_Char* characters, int length) {
+        CEventBuilder& self = of(data);
+        if (self.cdata) {
+            self.cdataText.append(characters, size_t(length));
+            return;
+        }
+        if (self.frames.empty()) return;
+        if (!self.inText) {
+            self.inText = true;
+            self.textStart = self.eventStart();
+        }
+        self.pending.append(characters, size_t(length));
+    }
+
+    static void onComment(void* data, const XML_Char* comment) {
+        CEventBuilder& self = of(data);
+        self.endText(false);
+        P<CXmlNode> node = self.made(xmlNodeComment, String::fromUTF8(comment), self.eventStart());
+        if (self.frames.empty()) self.addOutside(node);
+    }
+
+    static void onInstruction(void* data, const XML_Char*, const XML_Char*) {
+        CEventBuilder& self = of(data);
+        self.endText(false);
+        // TinyXML keeps the markup up to its first ">", and takes any
+        // "<?xml..." for a declaration.
+        std::string_view markup = self.eventText();
+        if (markup.size() < 4 || markup.find('>') != markup.size() - 1 ||
+            startsWithIgnoringCase(std::string(markup.substr(0, 5)), 0, "<?xml"))
+            return self.giveUp();
+        P<CXmlNode> node =
+            self.made(xmlNodeOther, String::fromUTF8(markup.substr(1, markup.size() - 2)), self.eventStart());
+        if (self.frames.empty()) self.addOutside(node);
+    }
+
+    static void onCdataStart(void* data) {
+        CEventBuilder& self = of(data);
+        self.endText(false);
+        self.cdata = true;
+        self.cdataStart = self.eventStart();
+    }
+
+    static void onCdataEnd(void* data) {
+        CEventBuilder& self = of(data);
+        self.cdata = false;
+        self.made(xmlNodeCDATA, String::fromUTF8(self.cdataText), self.cdataStart);
+        self.cdataText.clear();
+    }
+
+    // The document type declaration was taken out before the parse; one that
+    // expat still finds was not where TinyXML would have looked for it.
+    static void onDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        of(data).giveUp();
+    }
+
+    static void onSkippedEntity(void* data, const XML_Char*, int) { of(data).giveUp(); }
+
+    std::string_view text;
+    PositionCounter position;
+    XML_Parser parser = nullptr;
+    NameTable names;
+    std::vector<Frame> frames;
+    std::vector<P<CXmlNode>> openChildren;
+    // Blank text among the children of open elements, made into nodes only
+    // if its element turns out to hold other text.
+    std::vector<Blank> openBlanks;
+    P<CXmlNode> root;
+    std::vector<P<CXmlNode>> prolog;
+    std::vector<P<CXmlNode>> epilog;
+    bool declared = false;
+    String encoding;
+    String version;
+    bool givenUp = false;
+    bool afterElement = false;
+    bool inText = false;
+    size_t textStart = 0;
+    std::string pending;
+    bool cdata = false;
+    size_t cdataStart = 0;
+    std::string cdataText;
 };
 
 void CXmlDocument::load(IURI* uri) {
@@ -510,71 +915,28 @@ void CXmlDocument::load(IInStream* stream) {
     int32_t nodesBeforeDocumentType = 0;
     std::string documentType = tinyxml::blankDocumentType(utf8, &nodesBeforeDocumentType);
 
-    tinyxml::TextCheck check = tinyxml::prepareForParse(utf8);
-    if (check.problem == tinyxml::TextCheck::nestedTooDeeply) {
-        CStringFormat description(localize(String("vexa.CXmlDocument.NestedTooDeeply"),
-                                           String("Elements are nested more than %d levels deep.")));
-        description.doInt(tinyxml::maxNestingDepth, true);
-        throwParseError(uri.get(), check.line, description.getResult());
-    }
-    if (check.problem == tinyxml::TextCheck::tooManyAttributes) {
-        CStringFormat description(localize(String("vexa.CXmlDocument.TooManyAttributes"),
-                                           String("An element has more than %d attributes.")));
-        description.doInt(tinyxml::maxAttributes, true);
-        throwParseError(uri.get(), check.line, description.getResult());
-    }
-
-    TiXmlDocument parsed(uri ? uri->toASCIIString().toUTF8() : std::string());
-    {
-        tinyxml::WhiteSpaceSetting keepSpace(false);
-        // The text is UTF-8 by now whatever the file was, so TinyXML must not
-        // switch to its byte-wise reading when the declaration names another
-        // encoding.
-        parsed.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    }
+    size_t size = utf8.size();
+    CParsedTree tree;
+    if (!CEventBuilder(utf8).build(tree)) tree = CTreeCopy::parse(utf8, uri.get());
     std::string().swap(utf8);
-    if (parsed.Error()) throwParseError(uri.get(), parsed.ErrorRow(), String::fromUTF8(parsed.ErrorDesc()));
-    const TiXmlElement* rootElement = parsed.RootElement();
-    if (!rootElement)
-        throwParseError(uri.get(), 0,
-                        localize(String("vexa.CXmlDocument.NoRootElement"), String("The document has no element.")));
 
-    String loadedEncoding = encoding;
-    String loadedVersion = version;
-    if (const TiXmlNode* first = parsed.FirstChild(); first && first->ToDeclaration()) {
-        const TiXmlDeclaration* declaration = first->ToDeclaration();
-        loadedEncoding = String::fromUTF8(declaration->Encoding());
-        loadedVersion = String::fromUTF8(declaration->Version());
-    }
     // Comments and other markup around the root element, and the document
     // type declaration in its place among them, are written back as read.
-    std::vector<P<CXmlNode>> loadedProlog, loadedEpilog;
-    bool afterRoot = false;
-    for (const TiXmlNode* node = parsed.FirstChild(); node; node = node->NextSibling()) {
-        if (node == rootElement) {
-            afterRoot = true;
-            continue;
-        }
-        int32_t type = node->ToComment() ? xmlNodeComment : node->ToUnknown() ? xmlNodeOther : -1;
-        if (type < 0) continue;
-        (afterRoot ? loadedEpilog : loadedProlog)
-            .push_back(makeObject<CXmlNode>(nullptr, type, String::fromUTF8(node->ValueStr()), node->Row(),
-                                            node->Column()));
-    }
     if (!documentType.empty()) {
-        size_t at = std::min(loadedProlog.size(), size_t(std::max(nodesBeforeDocumentType, 0)));
-        loadedProlog.insert(loadedProlog.begin() + std::ptrdiff_t(at),
-                            makeObject<CXmlNode>(nullptr, xmlNodeOther,
-                                                 String::fromUTF8(std::string_view(documentType).substr(
-                                                     1, documentType.size() - 2))));
+        size_t at = std::min(tree.prolog.size(), size_t(std::max(nodesBeforeDocumentType, 0)));
+        tree.prolog.insert(tree.prolog.begin() + std::ptrdiff_t(at),
+                           makeObject<CXmlNode>(nullptr, xmlNodeOther,
+                                                String::fromUTF8(std::string_view(documentType).substr(
+                                                    1, documentType.size() - 2))));
     }
-    CTreeCopy copy;
-    P<CXmlNode> loaded = copy.node(*rootElement, nullptr);
-    encoding = loadedEncoding;
-    version = loadedVersion;
-    root = loaded;
-    prolog.swap(loadedProlog);
-    epilog.swap(loadedEpilog);
+    if (tree.declared) {
+        encoding = tree.encoding;
+        version = tree.version;
+    }
+    root = tree.root;
+    loadedSize = size;
+    prolog.swap(tree.prolog);
+    epilog.swap(tree.epilog);
 }
 
 void CXmlDocument::save(IURI* uri) {
@@ -627,6 +989,7 @@ std::string CXmlDocument::print(int32_t& bomType) const {
     printer.setIndent(indent.toUTF8());
     printer.setLineBreak("\n");
     printer.setOwnTextEscaping(true);
+    printer.reserve(loadedSize + loadedSize / 16);
     if (printer.printDeclaration(version.toUTF8(), name)) {
         bool written = true;
         for (const P<CXmlNode>& node : prolog) written = written && printer.printNode(*node);

@@ -98,7 +98,9 @@ private:
     // The whole file's text in UTF-8, and the mark to write before it (-1:
     // the writer's default, UTF-8 without a mark).
     std::string print(int32_t& bomType) const;
+    struct CParsedTree;
     class CTreeCopy;
+    class CEventBuilder;
     static void write(IOutStream* stream, const std::string& utf8, int32_t bomType);
 
     P<CXmlNode> root;
@@ -109,6 +111,9 @@ private:
     String indent;
     String encoding;
     String version;
+    // The size of the text last loaded: a saved file is about as long, and
+    // reserving it at once spares a large file's text being copied as it grows.
+    size_t loadedSize = 0;
 };
 
 }  // namespace vexa

@@ -22,17 +22,9 @@ bool nameMatches(const String& value, const String& name) {
     return value->compareIgnoreCase(*name, 0) == 0;
 }
 
-}  // namespace
-
-// ---- properties ----------------------------------------------------------------
-
-CXmlProperty::CXmlProperty(const String& name, const String& value) : name(name), value(value) {}
-
-String CXmlProperty::getString(const String&) const {
-    return value;
-}
-
-int32_t CXmlProperty::getInt(int32_t defaultValue) const {
+// The typed readings of a value, shared by properties and the attributes
+// that have no property object yet.
+int32_t intOf(const String& value, int32_t defaultValue) {
     try {
         return parseInt(value, 10);
     } catch (const CException&) {
@@ -40,7 +32,7 @@ int32_t CXmlProperty::getInt(int32_t defaultValue) const {
     }
 }
 
-int64_t CXmlProperty::getInt64(int64_t defaultValue) const {
+int64_t int64Of(const String& value, int64_t defaultValue) {
     try {
         return parseInt64(value, 10);
     } catch (const CException&) {
@@ -48,7 +40,7 @@ int64_t CXmlProperty::getInt64(int64_t defaultValue) const {
     }
 }
 
-double CXmlProperty::getDouble(double defaultValue) const {
+double doubleOf(const String& value, double defaultValue) {
     try {
         return parseDouble(value);
     } catch (const CException&) {
@@ -62,7 +54,7 @@ double CXmlProperty::getDouble(double defaultValue) const {
     return defaultValue;
 }
 
-bool CXmlProperty::getBool(bool defaultValue) const {
+bool boolOf(const String& value, bool defaultValue) {
     try {
         return parseInt(value, 10) > 0;
     } catch (const CException&) {
@@ -70,6 +62,32 @@ bool CXmlProperty::getBool(bool defaultValue) const {
     if (value->compareIgnoreCase(u"true", 0) == 0) return true;
     if (value->compareIgnoreCase(u"false", 0) == 0) return false;
     return defaultValue;
+}
+
+}  // namespace
+
+// ---- properties ----------------------------------------------------------------
+
+CXmlProperty::CXmlProperty(const String& name, const String& value) : name(name), value(value) {}
+
+String CXmlProperty::getString(const String&) const {
+    return value;
+}
+
+int32_t CXmlProperty::getInt(int32_t defaultValue) const {
+    return intOf(value, defaultValue);
+}
+
+int64_t CXmlProperty::getInt64(int64_t defaultValue) const {
+    return int64Of(value, defaultValue);
+}
+
+double CXmlProperty::getDouble(double defaultValue) const {
+    return doubleOf(value, defaultValue);
+}
+
+bool CXmlProperty::getBool(bool defaultValue) const {
+    return boolOf(value, defaultValue);
 }
 
 void CXmlProperty::setInt(int32_t number) {
@@ -149,9 +167,22 @@ P<CXmlNode> CXmlNode::appendChild(CXmlNode* node) {
     return node;
 }
 
+void CXmlNode::makeProperties() {
+    if (properties) return;
+    properties = makeObject<CArray>();
+    for (const Attribute& attribute : attributes) properties->add(createXmlProperty(attribute.name, attribute.value).get());
+    std::vector<Attribute>().swap(attributes);
+}
+
 P<IEnum> CXmlNode::getProperties() {
-    if (!properties) properties = makeObject<CArray>();
+    makeProperties();
     return properties->createEnum();
+}
+
+const String* CXmlNode::findValue(const String& name) const {
+    for (const Attribute& attribute : attributes)
+        if (attribute.name == name) return &attribute.value;
+    return nullptr;
 }
 
 CXmlProperty* CXmlNode::findProperty(const String& name) const {
@@ -165,34 +196,39 @@ CXmlProperty* CXmlNode::findProperty(const String& name) const {
 }
 
 CXmlProperty* CXmlNode::findOrAddProperty(const String& name) {
+    makeProperties();
     if (CXmlProperty* existing = findProperty(name)) return existing;
     P<CXmlProperty> added = createXmlProperty(name);
-    if (!properties) properties = makeObject<CArray>();
     properties->add(added.get());
     return added.get();
 }
 
 String CXmlNode::getPropertyString(const String& name, const String& defaultValue) const {
+    if (const String* value = findValue(name)) return *value;
     CXmlProperty* property = findProperty(name);
     return property ? property->getString(defaultValue) : defaultValue;
 }
 
 int32_t CXmlNode::getPropertyInt(const String& name, int32_t defaultValue) const {
+    if (const String* value = findValue(name)) return intOf(*value, defaultValue);
     CXmlProperty* property = findProperty(name);
     return property ? property->getInt(defaultValue) : defaultValue;
 }
 
 int64_t CXmlNode::getPropertyInt64(const String& name, int64_t defaultValue) const {
+    if (const String* value = findValue(name)) return int64Of(*value, defaultValue);
     CXmlProperty* property = findProperty(name);
     return property ? property->getInt64(defaultValue) : defaultValue;
 }
 
 double CXmlNode::getPropertyDouble(const String& name, double defaultValue) const {
+    if (const String* value = findValue(name)) return doubleOf(*value, defaultValue);
     CXmlProperty* property = findProperty(name);
     return property ? property->getDouble(defaultValue) : defaultValue;
 }
 
 bool CXmlNode::getPropertyBool(const String& name, bool defaultValue) const {
+    if (const String* value = findValue(name)) return boolOf(*value, defaultValue);
     CXmlProperty* property = findProperty(name);
     return property ? property->getBool(defaultValue) : defaultValue;
 }
@@ -218,11 +254,13 @@ CXmlNode* CXmlNode::setProperty(const String& name, bool flag) {
 }
 
 void CXmlNode::removeProperty(const String& name) {
+    makeProperties();
     if (CXmlProperty* property = findProperty(name)) properties->remove(property);
 }
 
 P<CXmlNode> CXmlNode::clone() const {
     P<CXmlNode> copy = createXmlNode(nullptr, type, value);
+    copy->attributes = attributes;
     if (properties) {
         copy->properties = makeObject<CArray>();
         int32_t count = properties->getCount();

@@ -112,11 +112,24 @@ private:
     // The document builds and walks trees of many thousand nodes directly.
     friend class CXmlDocument;
 
+    struct Attribute {
+        String name;
+        String value;
+    };
+
+    // The value of the first property of that name, null when there is none.
+    const String* findValue(const String& name) const;
     CXmlProperty* findProperty(const String& name) const;
     CXmlProperty* findOrAddProperty(const String& name);
+    // Turns the attributes read from a file into property objects.
+    void makeProperties();
 
     CXmlNode* parent;
     std::vector<P<CXmlNode>> children;
+    // Attributes read from a file are kept as plain pairs until a caller
+    // wants the property objects: most elements of a large file are only
+    // read and written back. Once made, the properties hold them all.
+    std::vector<Attribute> attributes;
     // Made on first use: most nodes of a large file are text without attributes.
     mutable P<IArray> properties;
     int32_t type;

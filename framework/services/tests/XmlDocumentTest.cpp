@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -522,4 +523,53 @@ TEST(XmlDocument, LoadsDoNotWaitForEachOther) {
     EXPECT_FALSE(TiXmlBase::IsWhiteSpaceCondensed());
     held.reset();
     EXPECT_TRUE(other.get());
+}
+
+// Positions are those of the file, counted with tab stops every four columns
+// and a column per character, also beside text that is kept with its
+// element's children.
+TEST(XmlDocument, PositionsAreThoseOfTheFile) {
+    P<CXmlNode> p = loaded("<r>\n\t<p>\xC3\xA9 <b>x</b>\t<i>y</i></p></r>")->getRootNode()->getFirstChild();
+    std::string positions;
+    for (const P<CXmlNode>& child : p->getChildNodes())
+        positions += std::to_string(child->getLine()) + ":" + std::to_string(child->getColumn()) + " ";
+    EXPECT_EQ(positions, "2:8 2:10 2:18 2:21 ");
+}
+
+// Whatever a strict XML reading would change is read as before: carriage
+// returns and tabs kept, references to unknown entities and unquoted values
+// kept as written.
+TEST(XmlDocument, TextsBeyondStrictXmlReadAsBefore) {
+    struct Row {
+        std::string text;
+        std::string tree;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"<a v=\"x\ty\nz\">1\r\n2</a>", "1:a v=x\ty\nz\n 4:1\r\n2\n"},
+             {"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;&nbsp;</a>", "1:a\n 4:&e;&nbsp;\n"},
+             {"<a>\xEF\xBB\xBF <b/> </a>", "1:a\n 1:b\n 4: \n"},
+             {"<a x=y>&#X41;</a>", "1:a x=y\n 4:&#X41;\n"},
+         }) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(describe(loaded(row.text)->getRootNode().get()), row.tree);
+    }
+}
+
+// Attributes read from a file behave as properties in every way: typed
+// reading, changing in place, removing, adding after the others, copying.
+TEST(XmlDocument, ReadAttributesAreProperties) {
+    P<CXmlDocument> document = loaded("<a n=\"5\" d=\"-inf\" b=\"true\" s=\"t\"><c k=\"v\"/></a>");
+    P<CXmlNode> a = document->getRootNode();
+    EXPECT_EQ(a->getPropertyInt(String("n"), 0), 5);
+    EXPECT_EQ(a->getPropertyDouble(String("d"), 0), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(a->getPropertyBool(String("b"), false));
+    EXPECT_EQ(a->getPropertyString(String("S"), String("none")).toUTF8(), "none");
+    P<CXmlNode> copy = a->clone();
+    a->setProperty(String("n"), 6);
+    a->removeProperty(String("d"));
+    a->setProperty(String("z"), String("new"));
+    EXPECT_EQ(describe(a.get()), "1:a n=6 b=true s=t z=new\n 1:c k=v\n");
+    EXPECT_EQ(describe(copy.get()), "1:a n=5 d=-inf b=true s=t\n 1:c k=v\n");
+    EXPECT_EQ(saved(document.get()),
+              "<?xml version=\"1.0\" encoding=\"keep\" ?>\n<a n=\"6\" b=\"true\" s=\"t\" z=\"new\">\n\t<c k=\"v\" />\n</a>\n");
 }
