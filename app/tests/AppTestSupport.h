@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,13 @@ inline void writeOrvLang(const std::filesystem::path& file, const char* targetTa
     document->save(uri.get());
 }
 
+// Without a window manager the display server gives typed keys to the
+// window under the pointer: tests that type put the pointer there first.
+inline void pointInto(wxWindow* window) {
+    wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    for (int i = 0; i < 5; ++i) wxYield();
+}
+
 // One toolkit application per suite, named as the program names itself;
 // every test is skipped without a display.
 template <class App = wxApp>
@@ -98,6 +107,12 @@ protected:
         static char* argv[] = {name, nullptr};
         initializer = new wxInitializer(argc, argv);
         if (initializer->IsOk()) {
+            // A failed toolkit check, such as a modal dialog a test expected
+            // and never saw, fails the test instead of waiting on a message box.
+            wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                                  const wxString& msg) {
+                ADD_FAILURE_AT(file.utf8_str(), line) << func << ": " << cond << " " << msg;
+            });
             delete wxLog::SetActiveTarget(new wxLogStderr);
             wxTheApp->SetVendorName("Orvantis");
             wxTheApp->SetAppName("Orvantis Parlavo");

@@ -140,6 +140,7 @@ TEST_F(EditTranslationDialogsTest, TypingCtrlEnterAndPagingCommitOnlyChangedEntr
     dialog->getEditor()->SetFocus();
     pump();
     wxUIActionSimulator simulator;
+    test::pointInto(dialog->getEditor());
     simulator.Text("Offne");
     for (int i = 0; i < 200 && dialog->getEditor()->GetText() != wxS("Offne"); ++i) {
         pump();
@@ -152,7 +153,7 @@ TEST_F(EditTranslationDialogsTest, TypingCtrlEnterAndPagingCommitOnlyChangedEntr
     wxTEST_DIALOG(
         {
             simulator.Char(WXK_RETURN, wxMOD_CONTROL);
-            for (int i = 0; i < 200 && rows.empty(); ++i) {
+            for (int i = 0; i < 500 && rows.empty(); ++i) {
                 pump();
                 wxMilliSleep(10);
             }
@@ -165,7 +166,7 @@ TEST_F(EditTranslationDialogsTest, TypingCtrlEnterAndPagingCommitOnlyChangedEntr
     dialog->getEditor()->SetText(wxString::FromUTF8("\xC3\x96" "ffne %s"));
     simulator.Char(WXK_RETURN, wxMOD_CONTROL);
     // The key travels through the display server: wait for it on a busy machine.
-    for (int i = 0; i < 200 && dialog->getCurrentTranslation() == entry(0); ++i) {
+    for (int i = 0; i < 500 && dialog->getCurrentTranslation() == entry(0); ++i) {
         pump();
         wxMilliSleep(10);
     }

@@ -387,8 +387,11 @@ TEST_F(MainWindowTest, typedSearchFiltersAndReturnStaysInTheSearchField) {
     wxTextCtrl* field = frame->getSearchPanel()->getSearchField();
     field->SetFocus();
     runLoopFor(200);
+    pointInto(field);
     wxUIActionSimulator keys;
     keys.Text("kopie");
+    // The keys travel through the display server: wait for them on a busy machine.
+    for (int i = 0; i < 50 && field->GetValue() != "kopie"; ++i) runLoopFor(100);
     runLoopFor(300);
     EXPECT_EQ(field->GetValue(), "kopie");
     EXPECT_EQ(rows(), 1);

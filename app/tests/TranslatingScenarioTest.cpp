@@ -76,6 +76,7 @@ protected:
         pump();
         editor->SetFocus();
         pump();
+        plv::test::pointInto(editor);
         wxUIActionSimulator keys;
 
         log->push_back(idOf(dialog->getCurrentTranslation()));
