@@ -210,14 +210,23 @@ void openToFirstPaintedRows(benchmark::State& state) {
 }
 BENCHMARK(openToFirstPaintedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void filterUntranslatedAndBack(benchmark::State& state) {
+// The main window with the benchmark's file open, or null (and the
+// benchmark skipped) without a display.
+Window* windowWithFileOpen(benchmark::State& state) {
     Window& w = window();
     if (!w.ok) {
         state.SkipWithError("the main window needs a display");
-        return;
+        return nullptr;
     }
     if (!vexa::get<plv::CAppInfo>()->getCurrentProject())
         w.frame->loadFromFile(wxString::FromUTF8(w.file.string()), 0);
+    return &w;
+}
+
+void filterUntranslatedAndBack(benchmark::State& state) {
+    Window* open = windowWithFileOpen(state);
+    if (!open) return;
+    Window& w = *open;
     plv::components::CFilterTreeCtrl* tree = w.frame->getFilterTree();
     int untranslated = 0;
     for (auto _ : state) {
@@ -233,13 +242,9 @@ void filterUntranslatedAndBack(benchmark::State& state) {
 BENCHMARK(filterUntranslatedAndBack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void typeSearchWord(benchmark::State& state) {
-    Window& w = window();
-    if (!w.ok) {
-        state.SkipWithError("the main window needs a display");
-        return;
-    }
-    if (!vexa::get<plv::CAppInfo>()->getCurrentProject())
-        w.frame->loadFromFile(wxString::FromUTF8(w.file.string()), 0);
+    Window* open = windowWithFileOpen(state);
+    if (!open) return;
+    Window& w = *open;
     plv::components::CPanelTextSearch* panel = w.frame->getSearchPanel();
     const std::string word = searchWord;
     int found = 0;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "framework/core/String.h"
 
 namespace plv::bench {
@@ -67,6 +70,22 @@ inline std::vector<CatalogueText> germanCatalogueTexts() {
         }
     }
     return texts;
+}
+
+// A folder of the benchmark's own, named after it, holding a copy of the
+// German hunspell dictionary in "dictionary" and the registry stand-in's
+// settings; empty when the machine has no German dictionary.
+inline std::filesystem::path germanDictionaryFolder(const std::string& name) {
+    namespace fs = std::filesystem;
+    if (!fs::exists("/usr/share/hunspell/de_DE.dic")) return {};
+    const fs::path folder = fs::temp_directory_path() / ("plv-" + name + "-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "dictionary");
+    for (const char* extension : {".dic", ".aff"})
+        fs::copy_file(fs::path("/usr/share/hunspell/de_DE") += extension,
+                      folder / "dictionary" / (std::string("de_DE") + extension), fs::copy_options::overwrite_existing);
+    ::setenv("PARLAVO_REGISTRY_USER", (folder / "user").c_str(), 0);
+    ::setenv("PARLAVO_REGISTRY_MACHINE", (folder / "machine").c_str(), 0);
+    return folder;
 }
 
 }  // namespace plv::bench

@@ -90,18 +90,11 @@ double hunspellMilliseconds(const std::string& dictionary, const std::string& fi
 
 void verifyGermanEntriesAgainstHunspell(benchmark::State& state) {
     const std::vector<bench::CatalogueText> texts = bench::germanCatalogueTexts();
-    if (texts.empty() || !fs::exists("/usr/share/hunspell/de_DE.dic")) {
+    const fs::path folder = texts.empty() ? fs::path() : bench::germanDictionaryFolder("spellbench");
+    if (folder.empty()) {
         state.SkipWithError("needs German message catalogues and the de_DE hunspell dictionary");
         return;
     }
-    // A dictionary folder and settings of the benchmark's own.
-    const fs::path folder = fs::temp_directory_path() / ("plv-spellbench-" + std::to_string(getpid()));
-    fs::create_directories(folder / "dictionary");
-    for (const char* extension : {".dic", ".aff"})
-        fs::copy_file(fs::path("/usr/share/hunspell/de_DE") += extension,
-                      folder / "dictionary" / (std::string("de_DE") + extension), fs::copy_options::overwrite_existing);
-    setenv("PARLAVO_REGISTRY_USER", (folder / "user").c_str(), 0);
-    setenv("PARLAVO_REGISTRY_MACHINE", (folder / "machine").c_str(), 0);
 
     const fs::path textFile = folder / "texts.txt";
     std::optional<vexa::CPrivateObjFactoryScope> scope;
